@@ -1,0 +1,115 @@
+// The 80 x 25 text screen: current position and attribute, the current
+// rectangle (windowBox), marked-up strings, clears, frames and the stack of
+// saved rectangles behind every pop-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace qv {
+
+class SettingsRecord;
+class Mouse;
+
+struct WindowBox {
+    std::uint8_t left = 0;
+    std::uint8_t top = 0;
+    std::uint8_t right = 79;
+    std::uint8_t bottom = 24;
+};
+
+// Saved rectangles, newest last, in a fixed 8,800-byte area laid out as the
+// original kept it: 6-byte header (left, top, right, bottom, next) then cells.
+class WindowStack {
+public:
+    static constexpr std::size_t kAreaSize = 8800;
+
+    // Saves the cells of box; false (nothing saved) when it does not fit.
+    bool push(const WindowBox& box, const VideoBuffer& video);
+    // Puts the newest entry's cells back, returns its box; false when empty.
+    bool pop(WindowBox& box, VideoBuffer& video);
+    bool empty() const;
+    std::size_t bytesUsed() const;  // entries plus the free entry's header
+
+private:
+    std::size_t freeEntry() const;
+    std::uint16_t wordAt(std::size_t at) const;
+    void setWordAt(std::size_t at, std::uint16_t v);
+    std::array<std::uint8_t, kAreaSize> area_{};
+};
+
+// Adapter names for the information screen.
+inline constexpr std::uint8_t kAdapterMda = 0x81;
+inline constexpr std::uint8_t kAdapterVga = 0x88;
+const char* adapterName(std::uint8_t kind);
+
+// Frame characters (double line).
+inline constexpr std::uint8_t kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
+                              kFrameBottomRight = 188, kFrameVertical = 186,
+                              kFrameHorizontal = 205;
+
+// Markup: byte 13 = next row at windowBox.left; byte 1 = next byte is a hot
+// letter in HIGHLITE.
+inline constexpr char kMarkNewline = '\r';
+inline constexpr char kMarkHot = '\x01';
+
+class TextScreen {
+public:
+    TextScreen(Video& video, SettingsRecord& settings, Mouse& mouse);
+
+    // State that callers set directly, as the design has it.
+    int cursorRow = 0;
+    int cursorCol = 0;
+    std::uint8_t currentAttr = 0x07;
+    WindowBox windowBox{};
+    bool transparentSpaces = false;
+    std::uint8_t bannerFill = 222;
+    std::uint8_t adapterKind = 0;
+
+    bool colorDisplay() const;
+
+    void moveTo(int row, int col);
+    void putChar(std::uint8_t ch);
+    // Text ends at a NUL byte or at the end of the view.
+    void putString(std::string_view text);
+    void putBanner(std::string_view text);
+    void clearWindow();
+    void clearScreen();
+    bool openWindow();
+    bool closeWindow();
+    void drawFrame();
+    void paintBar(std::uint8_t attribute);
+    Cell readCell() const;
+    void writeCell(std::uint8_t ch, std::uint8_t attribute);
+    enum class ScrollDirection { up, down };
+    void scrollRows(ScrollDirection direction);
+    void hideCursor();
+    void showCursor();
+
+    // Conveniences the screens share.
+    void putStringAt(int row, int col, std::string_view text);
+    void putStringAt(int row, int col, std::string_view text, std::uint8_t attribute);
+    // Clears rows top..bottom, columns left..right to attribute (windowBox kept).
+    void fillRect(int top, int left, int bottom, int right, std::uint8_t attribute);
+    // Sets windowBox and currentAttr, opens the window and frames it in frameAttr.
+    bool openFramedWindow(int top, int left, int bottom, int right, std::uint8_t fillAttr,
+                          std::uint8_t frameAttr);
+    Cell cellAt(int row, int col) const;
+
+    VideoBuffer& video() { return video_.buffer(); }
+    const WindowStack& windowStack() const { return stack_; }
+
+private:
+    void putMarkedUp(std::string_view text, bool banner);
+    void advance();
+    int outputPosition_ = 0;
+    Video& video_;
+    SettingsRecord& settings_;
+    Mouse& mouse_;
+    WindowStack stack_;
+};
+
+}  // namespace qv
