@@ -218,6 +218,11 @@ public:
     virtual DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) = 0;
     virtual DosStatus remove(std::string_view path) = 0;
     virtual DosStatus rename(std::string_view from, std::string_view to) = 0;
+    // Flushes an open file to the disk (DOS commit file).
+    virtual DosStatus commit(FileHandle h) = 0;
+    // Renames from over an existing to in one step (the old file stays whole
+    // until the new one is in place).
+    virtual DosStatus replace(std::string_view from, std::string_view to) = 0;
 
     // attributeMask as DOS takes it: 0 finds normal, read-only and archive
     // files; 10h adds directories; 02h and 04h add hidden and system entries.

@@ -8,6 +8,7 @@
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
 #include "startup/settings_record.h"
+#include "startup/startup_state.h"
 
 namespace qv {
 
@@ -21,6 +22,7 @@ public:
     TextScreen screen;
     Input input;
     DateTime dateTime;
+    StartupState startup;
 };
 
 }  // namespace qv
