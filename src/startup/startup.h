@@ -1,0 +1,34 @@
+// Start-up and shutdown: what is captured at start and given back at exit,
+// the settings file, the title screen, the sign-off and the preferences box.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class App;
+
+// The settings file path from the environment block: the value after the first
+// "MIRVDATA" (65 characters at most), a separator, and mirv6.dat or mirv6.mon.
+std::string buildSettingsPath(std::string_view environmentBlock, bool colorDisplay);
+
+class Startup {
+public:
+    explicit Startup(App& app) : app_(app) {}
+
+    // Runs the start-up steps, the main loop until Quit is answered Yes, and
+    // the exit sequence. Returns the exit code (always 0).
+    int startUp();
+    void shutDown();
+    void showTitleScreen();
+    void showEnvironmentErrorBox();
+    void openPreferencesBox();
+
+private:
+    void captureStartupDirectory();
+    void drawBanner();
+    App& app_;
+};
+
+}  // namespace qv
