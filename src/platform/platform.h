@@ -214,6 +214,14 @@ public:
     virtual DosStatus setFileTime(FileHandle h, std::uint16_t date, std::uint16_t time) = 0;
     // Whether the handle is a character device (printer port, NUL) rather than a file.
     virtual bool isDevice(FileHandle h) = 0;
+    // Whether two open handles reach the same file on the host (a print run
+    // must not read its own growing output); a port written to a host file
+    // counts as that file.
+    virtual bool sameFile(FileHandle a, FileHandle b) {
+        (void)a;
+        (void)b;
+        return false;
+    }
 
     virtual DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) = 0;
     virtual DosStatus remove(std::string_view path) = 0;

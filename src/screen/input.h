@@ -2,6 +2,7 @@
 // Screens poll; every wait without input goes through InputWait, so nothing spins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ class Mouse;
 struct LineBuffer {
     static constexpr std::uint8_t kCancelled = 255;
     explicit LineBuffer(std::uint8_t cap) : capacity(cap), text(cap + 2u, 0) {}
+    // The capacity the text field can hold, whatever capacity was set to.
+    std::size_t usableCapacity() const;
     std::uint8_t capacity;
     std::uint8_t length = 0;
     std::vector<std::uint8_t> text;
@@ -46,9 +49,22 @@ public:
     // Fails (with the error beep) on an empty, cancelled or non-numeric entry,
     // more than five characters, or a value above 65,535.
     std::optional<std::uint16_t> parseNumber(const LineBuffer& buffer);
+    std::optional<std::uint16_t> parseNumber() { return parseNumber(numberBuffer); }
     // The shared number buffer (capacity 3).
     LineBuffer numberBuffer{3};
 
+    // A number question after its text is shown: the hardware cursor is shown
+    // while typing into numberBuffer, then hidden; a cancel gives cancelled
+    // (no beep), anything else goes through parseNumber.
+    struct NumberAnswer {
+        enum class Status { ok, cancelled, invalid } status = Status::invalid;
+        std::uint16_t value = 0;
+        bool ok() const { return status == Status::ok; }
+    };
+    NumberAnswer askNumber();
+
+    // Three cells at the output position, leading zeros as blanks; the cursor
+    // moves on three columns. Values above 999 show their last three digits.
     void putNumber3(unsigned value);
     void beep(BeepKind kind);
     void delayHundredths(unsigned n);
@@ -58,6 +74,9 @@ public:
     Platform& platform() { return platform_; }
 
 private:
+    bool rightButtonHeld();
+    void echoChar(std::uint8_t ch);
+    void eraseLastChar();
     Platform& platform_;
     SettingsRecord& settings_;
     TextScreen& screen_;

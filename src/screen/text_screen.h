@@ -33,8 +33,12 @@ public:
     bool pop(WindowBox& box, VideoBuffer& video);
     bool empty() const;
     std::size_t bytesUsed() const;  // entries plus the free entry's header
+    std::size_t depth() const;      // open entries
+    // Whether a box of this size would fit now.
+    bool fits(const WindowBox& box) const;
 
 private:
+    static std::size_t boxBytes(const WindowBox& box);
     std::size_t freeEntry() const;
     std::uint16_t wordAt(std::size_t at) const;
     void setWordAt(std::size_t at, std::uint16_t v);
@@ -44,12 +48,22 @@ private:
 // Adapter names for the information screen.
 inline constexpr std::uint8_t kAdapterMda = 0x81;
 inline constexpr std::uint8_t kAdapterVga = 0x88;
+inline constexpr std::uint8_t kAdapterHgc = 0x82;
+inline constexpr std::uint8_t kAdapterHgcPlus = 0x83;
+inline constexpr std::uint8_t kAdapterInColor = 0x84;
+inline constexpr std::uint8_t kAdapterCga = 0x85;
+inline constexpr std::uint8_t kAdapterEga = 0x86;
+inline constexpr std::uint8_t kAdapterMcga = 0x87;
+inline constexpr std::uint8_t kAdapterUnknown = 0;
+// "UNKNOWN" for any kind not in the table.
 const char* adapterName(std::uint8_t kind);
+// This host has no adapter probes: a colour display counts as VGA, a
+// monochrome one as MDA.
+std::uint8_t detectAdapterKind(bool colorDisplay);
 
 // Frame characters (double line).
 inline constexpr std::uint8_t kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
-                              kFrameBottomRight = 188, kFrameVertical = 186,
-                              kFrameHorizontal = 205;
+                              kFrameBottomRight = 188, kFrameVertical = 186, kFrameHorizontal = 205;
 
 // Markup: byte 13 = next row at windowBox.left; byte 1 = next byte is a hot
 // letter in HIGHLITE.
@@ -72,7 +86,13 @@ public:
     bool colorDisplay() const;
 
     void moveTo(int row, int col);
+    // Writes at the output position and moves it on; the cursor stays.
     void putChar(std::uint8_t ch);
+    // putChar, then the cursor follows the output position (one column on,
+    // past column 79 to the next row): how number and date fields are written.
+    void putCharAdvance(std::uint8_t ch);
+    // As putCharAdvance, but the cell keeps its attribute (console output).
+    void putConsoleChar(std::uint8_t ch);
     // Text ends at a NUL byte or at the end of the view.
     void putString(std::string_view text);
     void putBanner(std::string_view text);
@@ -91,20 +111,28 @@ public:
 
     // Conveniences the screens share.
     void putStringAt(int row, int col, std::string_view text);
+    // As above in attribute; currentAttr is unchanged afterwards.
     void putStringAt(int row, int col, std::string_view text, std::uint8_t attribute);
     // Clears rows top..bottom, columns left..right to attribute (windowBox kept).
     void fillRect(int top, int left, int bottom, int right, std::uint8_t attribute);
-    // Sets windowBox and currentAttr, opens the window and frames it in frameAttr.
+    // Sets windowBox and currentAttr, opens the window and frames it in frameAttr;
+    // currentAttr is fillAttr afterwards. The frame is drawn even when the
+    // stack is full (the box then stays until the screen is redrawn).
     bool openFramedWindow(int top, int left, int bottom, int right, std::uint8_t fillAttr,
                           std::uint8_t frameAttr);
     Cell cellAt(int row, int col) const;
 
     VideoBuffer& video() { return video_.buffer(); }
+    const VideoBuffer& video() const { return video_.buffer(); }
     const WindowStack& windowStack() const { return stack_; }
+    int outputPosition() const { return outputPosition_; }
 
 private:
     void putMarkedUp(std::string_view text, bool banner);
-    void advance();
+    void writeAt(int position, std::uint8_t ch, std::uint8_t attribute);
+    void followOutput();
+    void syncHardwareCursor();
+    void fill(int top, int left, int bottom, int right, std::uint8_t attribute);
     int outputPosition_ = 0;
     Video& video_;
     SettingsRecord& settings_;

@@ -2,11 +2,26 @@
 // A test builds a fresh App on the simulated backend.
 #pragma once
 
+#include "filelist/drive_dirs.h"
+#include "filelist/file_info.h"
+#include "filelist/file_list.h"
+#include "filelist/list_keys.h"
+#include "filelist/list_page.h"
+#include "filelist/list_print_source.h"
+#include "filelist/list_screen.h"
 #include "platform/platform.h"
+#include "printing/print_job.h"
+#include "printing/print_run.h"
+#include "printing/printer_output.h"
 #include "screen/input.h"
 #include "screen/mouse.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
+#include "startup/hot_key_actions.h"
+#include "startup/main_loop.h"
+#include "startup/menu_bar.h"
+#include "startup/menus.h"
+#include "startup/pull_down_menu.h"
 #include "startup/settings_record.h"
 #include "startup/startup_state.h"
 
@@ -23,6 +38,27 @@ public:
     Input input;
     DateTime dateTime;
     StartupState startup;
+
+    // The file list and the menus' shared state.
+    FileList fileList;
+    ListScreen listScreen;
+    ListPage listPage;
+    FileInfo fileInfo;
+    MenuBar menuBar;
+    PullDownMenu pullDownMenu;
+    DriveDirs driveDirs;
+    ListPrintSource listPrintSource;
+
+    // Printing.
+    PrintJob printJob;
+    PrinterOutput printerOutput;
+    PrintRun printRun;
+
+    // The main loop, its menus and the list's hot keys.
+    HotKeyActions hotKeyActions;
+    ListKeys listKeys;
+    Menus menus;
+    MainLoop mainLoop;
 };
 
 }  // namespace qv

@@ -1,0 +1,193 @@
+// Formatter throughput, and a whole print run into a file on the simulated
+// backend. QV_BENCH_FILE names the text to use (bench/compare_formatter.sh
+// passes a generated 100 MB file); without it a text of 8 MB is made here.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/host/posix/posix_dos_files.h"
+#include "platform/sim/sim_platform.h"
+#include "printing/line_formatter.h"
+#include "printing/print_file_source.h"
+#include "printing/print_run.h"
+#include "printing/printer_output.h"
+#include "startup/app.h"
+
+namespace {
+
+std::string makeText(std::size_t size) {
+    static const char* words[] = {"alpha", "beta", "gamma",   "the",  "of", "printer",
+                                  "line",  "page", "margin,", "end.", "x",  "format"};
+    std::mt19937 random(1);
+    std::string text;
+    text.reserve(size + 128);
+    while (text.size() < size) {
+        const int n = static_cast<int>(random() % 14);
+        if (random() % 10 == 0)
+            text += '\t';
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                text += ' ';
+            text += words[random() % 12];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+const std::string& benchText() {
+    static const std::string text = [] {
+        if (const char* path = std::getenv("QV_BENCH_FILE")) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return makeText(8u << 20);
+    }();
+    return text;
+}
+
+class NoKeys : public qv::Keyboard {
+public:
+    bool keyWaiting() override { return false; }
+    qv::KeyCode takeKey() override { return 0; }
+    std::uint16_t shiftFlags() override { return 0; }
+    void setShiftFlags(std::uint16_t) override {}
+};
+
+class Discard : public qv::FormatEvents, public qv::PageEvents {
+public:
+    explicit Discard(qv::PrintJob& job) : job_(job) {}
+    void checkStopKey() override {}
+    void blockFormatted(std::size_t) override { bytes += job_.out.size(); }
+    void showPageNumber(std::uint16_t) override {}
+    std::size_t bytes = 0;
+
+private:
+    qv::PrintJob& job_;
+};
+
+void formatAll(benchmark::State& state, bool dressed) {
+    const std::string& text = benchText();
+    for (auto _ : state) {
+        qv::SettingsRecord settings;
+        if (dressed) {
+            settings.setLeftMargin(4);
+            settings.setLineNumbers(1);
+            settings.setHeaderOff(0);
+            settings.setPmode(1);
+            settings.setRightMargin(60);  // short lines: every long line wraps
+        }
+        qv::PrintJob job;
+        NoKeys keys;
+        Discard sink(job);
+        qv::PageLayout layout(settings, job, sink);
+        qv::LineFormatter formatter(settings, job, layout, keys, sink);
+        job.column = qv::LineFormatter::effectiveLeft(settings);
+        job.firstBlock = true;
+        for (std::size_t at = 0; at < text.size(); at += qv::kBlockSize) {
+            const std::size_t n = std::min(qv::kBlockSize, text.size() - at);
+            std::copy_n(text.data() + at, n, job.block.data());
+            formatter.formatBlock(n);
+        }
+        benchmark::DoNotOptimize(sink.bytes);
+        state.counters["out_MB"] = static_cast<double>(sink.bytes) / 1e6;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_FormatDefaults(benchmark::State& state) {
+    formatAll(state, false);
+}
+void BM_FormatMarginsNumbersHeaderWrap(benchmark::State& state) {
+    formatAll(state, true);
+}
+
+class OneFile : public qv::PrintFileSource {
+public:
+    bool taken = false;
+    void startWalk() override {}
+    bool nextTagged(std::string& name, std::uint8_t& copies) override {
+        if (taken)
+            return false;
+        taken = true;
+        name = "BENCH.TXT";
+        copies = 1;
+        return true;
+    }
+    std::string nameUnderCursor() override { return "BENCH.TXT"; }
+    int cursorRow() override { return 5; }
+    int cursorCol() override { return 1; }
+    bool cursorSlotTagged() override { return true; }
+    void setCopiesUnderCursor(std::uint8_t) override {}
+    void redrawList() override {}
+};
+
+// A print run of the whole file to a named target file (written at its end),
+// through the DOS file view, status box and progress bar included.
+struct RunPair {
+    RunPair(qv::App& app, qv::Platform& platform, qv::PrintJob& job, qv::PrintFileSource& source)
+        : output(app.settings, job, platform.files, app.screen, app.input, run),
+          run(platform, app.settings, job, app.screen, app.input, app.mouse, app.dateTime, source,
+              output) {}
+    qv::PrinterOutput output;
+    qv::PrintRun run;
+};
+
+// A print run of the whole file to a named target file (written at its end),
+// through the DOS file view, status box and progress bar included. The text is
+// copied on disk, not held here, so the peak memory is that of the run.
+void BM_WholeRunToFile(benchmark::State& state) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    std::uintmax_t size = 0;
+    if (const char* path = std::getenv("QV_BENCH_FILE")) {
+        std::filesystem::copy_file(path, root / "BENCH.TXT",
+                                   std::filesystem::copy_options::overwrite_existing);
+    } else {
+        std::ofstream(root / "BENCH.TXT", std::ios::binary) << makeText(8u << 20);
+    }
+    size = std::filesystem::file_size(root / "BENCH.TXT");
+    qv::PosixConfig config;
+    config.drives = {{'C', root.string()}};
+    config.startDirectory = root.string();
+    config.lpt1 = "";
+    qv::PosixDosFiles files(config);
+    qv::SimPlatform sim(files);
+    qv::App app(sim.platform());
+    app.settings.setOutputTarget(2);
+    auto name = app.settings.deviceName();
+    std::fill(name.begin(), name.end(), 0);
+    const std::string out = "OUT.PRN";
+    std::copy(out.begin(), out.end(), name.begin());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(root / "OUT.PRN");
+        OneFile source;
+        qv::PrintJob job;
+        RunPair pair(app, sim.platform(), job, source);
+        state.ResumeTiming();
+        pair.run.startPrintRun(false);
+        if (job.writeFailed)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::filesystem::remove_all(root);
+}
+
+BENCHMARK(BM_FormatDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatMarginsNumbersHeaderWrap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunToFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

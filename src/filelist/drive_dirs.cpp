@@ -1,0 +1,368 @@
+#include "filelist/drive_dirs.h"
+
+#include <algorithm>
+
+#include "filelist/list_page.h"
+#include "screen/input.h"
+#include "screen/keys.h"
+#include "screen/mouse.h"
+#include "screen/text_screen.h"
+#include "startup/menu_bar.h"
+#include "startup/pull_down_menu.h"
+#include "startup/settings_record.h"
+#include "startup/startup_state.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kDriveTop = 4, kDriveLeft = 32, kDriveRight = 55, kDriveMaxBottom = 24;
+constexpr int kDriveFirstRow = 7, kDriveLastRow = 23, kDriveLetterCol = 43;
+constexpr int kDriveTextRow = 5, kDriveTextCol = 33, kLegendRow = 6;
+constexpr int kDriveBarLeft = 33, kDriveBarRight = 54;
+constexpr int kMaxDrives = 26;
+// The mouse legend's columns: up to 37 Down, 39 to 43 Up, 45 on Enter.
+constexpr int kLegendDownLast = 37, kLegendUpFirst = 39, kLegendUpLast = 43, kLegendEnterFirst = 45;
+
+const MenuSpec kDirMenu{
+    MenuId::dir,
+    {4, 45, 10, 70},
+    6,
+    48,
+    "[D] change Dir\r\r[Esc] Abort",
+    6,
+    2,
+    0,
+    46,
+    69,
+    {'D', 0x1B},
+    1,
+    6,
+    8,
+    false,
+};
+
+constexpr int kPathTop = 20, kPathBottom = 23, kPromptRow = 21, kPathRow = 22;
+constexpr int kPathFieldLast = 70;
+constexpr std::uint8_t kFieldAttr = 0x07;
+
+constexpr int kMkTop = 7, kMkLeft = 7, kMkBottom = 14, kMkRight = 73;
+constexpr int kMkTextCol = 9, kMkInputRow = 11, kMkErrorRow = 12;
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+void scrollDelay(Input& input, std::uint8_t mouseScrollSpeed) {
+    if (mouseScrollSpeed >= 100) {
+        return;
+    }
+    const unsigned d = 100u - mouseScrollSpeed;
+    // The shortest pauses were a few thousand turns of an empty loop: nothing
+    // worth waiting for on this host.
+    if (d > 5) {
+        input.delayHundredths(d / 5);
+    }
+}
+
+DriveDirs::DriveDirs(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
+                     Mouse& mouse, StartupState& startup, ListPage& page, MenuBar& bar,
+                     PullDownMenu& menu)
+    : files_(files),
+      settings_(settings),
+      screen_(screen),
+      input_(input),
+      mouse_(mouse),
+      startup_(startup),
+      page_(page),
+      bar_(bar),
+      menu_(menu) {}
+
+int DriveDirs::driveCount() const {
+    return std::clamp(startup_.driveCount, 1, kMaxDrives);
+}
+
+// ---------------------------------------------------------------- paths
+
+std::string DriveDirs::rootedPath(const std::string& typed) {
+    std::string path = typed;
+    if (path.empty() || !isSeparator(path.front())) {
+        path.insert(path.begin(), '\\');
+    }
+    if (path.size() > 1 && isSeparator(path.back())) {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::string DriveDirs::parentPath(const std::string& current) {
+    const std::size_t cut = current.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : current.substr(0, cut);
+}
+
+bool DriveDirs::changeTo(const std::string& path) {
+    changeFailed = !files_.changeDirectory(path);
+    if (changeFailed) {
+        input_.beep(BeepKind::error);
+    }
+    return !changeFailed;
+}
+
+bool DriveDirs::returnToStartupDirectory() {
+    return changeTo("\\" + startup_.startupDirectory);
+}
+
+void DriveDirs::enterDirectoryUnderCursor(const std::string& name) {
+    std::uint16_t attributes = 0;
+    const bool isDirectory =
+        !name.empty() && files_.getAttributes(name, attributes) && attributes == attr::directory;
+    if (!isDirectory) {
+        askForPath();
+        return;
+    }
+    std::string current;
+    if (!files_.currentDirectory(0, current)) {
+        current.clear();
+    }
+    if (name == "..") {
+        changeTo("\\" + parentPath(current));
+    } else if (name == ".") {
+        changeTo("\\");
+    } else {
+        changeTo(current.empty() ? "\\" + name : "\\" + current + "\\" + name);
+    }
+}
+
+void DriveDirs::askForPath() {
+    const std::uint8_t hl = settings_.highlite();
+    screen_.openFramedWindow(kPathTop, 0, kPathBottom, 79, hl, hl);
+    screen_.putStringAt(kPromptRow, 1, "  Enter new path: ", hl);
+    screen_.fillRect(kPathRow, 1, kPathRow, kPathFieldLast, kFieldAttr);
+    screen_.currentAttr = kFieldAttr;
+    screen_.moveTo(kPathRow, 1);
+    screen_.showCursor();
+    LineBuffer line(kPathCapacity);
+    input_.readLine(line);
+    screen_.hideCursor();
+    screen_.closeWindow();
+    if (line.cancelled() || line.length == 0) {
+        return;
+    }
+    changeTo(rootedPath(line.str()));
+}
+
+MenuResult DriveDirs::dirMenu() {
+    const std::string name = page_.slotName();
+    bool changed = false;
+    const MenuOutcome out = menu_.run(kDirMenu, [&](int item, KeyCode) {
+        if (item == 0) {
+            enterDirectoryUnderCursor(name);
+            changed = true;
+        }
+        return true;
+    });
+    switch (out.exit) {
+        case MenuExit::left:
+            return MenuResult::left;
+        case MenuExit::right:
+            return MenuResult::right;
+        default:
+            return changed ? MenuResult::changed : MenuResult::aborted;
+    }
+}
+
+// ---------------------------------------------------------------- drives
+
+void DriveDirs::drawDriveLetters(int top, int count, int bottom) {
+    const std::uint8_t colour = bar_.menuColour;
+    screen_.fillRect(kDriveFirstRow, kDriveLeft + 1, bottom - 1, kDriveRight - 1, colour);
+    const int rows = std::min(count, kMaxDriveRows);
+    for (int i = 0; i < rows; ++i) {
+        const char text[] = {static_cast<char>('A' + top + i), ':', '\0'};
+        screen_.putStringAt(kDriveFirstRow + i, kDriveLetterCol, text, colour);
+    }
+}
+
+void DriveDirs::selectDrive(int drive) {
+    files_.selectDrive(drive);
+    const int current = files_.currentDrive();
+    startup_.driveCount = files_.selectDrive(current);
+}
+
+MenuResult DriveDirs::driveMenu() {
+    const int count = driveCount();
+    const int rows = std::min(count, kMaxDriveRows);
+    const int bottom = std::min(count + 7, kDriveMaxBottom);
+    const MenuBox box{kDriveTop, kDriveLeft, bottom, kDriveRight};
+    menu_.open(MenuId::drive, box, kLegendRow, bottom - 1, kLegendRow);
+    screen_.fillRect(kDriveTop + 1, kDriveLeft + 1, bottom - 1, kDriveRight - 1, bar_.menuColour);
+    screen_.putStringAt(kDriveTextRow, kDriveTextCol, "Enter letter of Drive", bar_.menuColour);
+    if (mouse_.present) {
+        const bool savedTransparent = screen_.transparentSpaces;
+        screen_.transparentSpaces = true;
+        screen_.putStringAt(kLegendRow, kDriveTextCol, "[~\x19~] [~\x18~]  [~Enter~]",
+                            static_cast<std::uint8_t>(settings_.cursor() & 0x7F));
+        screen_.transparentSpaces = savedTransparent;
+    }
+    int top = 0;  // the drive shown on the first letter row
+    int barRow = kDriveFirstRow;
+    drawDriveLetters(top, count, bottom);
+    const MenuSpec barSpec{MenuId::drive,  box, 0,  0, "", kDriveFirstRow, 1, 0, kDriveBarLeft,
+                           kDriveBarRight, {},  -1, 0, 0,  false};
+    auto paintBarAt = [&](int row, std::uint8_t a) {
+        MenuSpec s = barSpec;
+        s.firstItemRow = row;
+        menu_.paintItem(s, 0, a);
+    };
+    auto moveBar = [&](int newTop, int newRow) {
+        paintBarAt(barRow, bar_.menuColour);
+        if (newTop != top) {
+            top = newTop;
+            drawDriveLetters(top, count, bottom);
+        }
+        barRow = newRow;
+        paintBarAt(barRow, settings_.highlite());
+    };
+    paintBarAt(barRow, settings_.highlite());
+    mouse_.waitButtonsUp();
+
+    const int lastRow = kDriveFirstRow + rows - 1;
+    const int endTop = count - rows;  // the scroll that shows the last drive on the last row
+    auto down = [&] {
+        const int drive = top + barRow - kDriveFirstRow;
+        if (barRow < lastRow) {
+            moveBar(top, barRow + 1);
+        } else if (drive + 1 < count) {
+            moveBar(top + 1, barRow);
+        } else {
+            moveBar(0, kDriveFirstRow);
+        }
+    };
+    auto up = [&] {
+        if (barRow > kDriveFirstRow) {
+            moveBar(top, barRow - 1);
+        } else if (top > 0) {
+            moveBar(top - 1, barRow);
+        } else {
+            moveBar(endTop, lastRow);
+        }
+    };
+
+    MenuResult result = MenuResult::aborted;
+    int chosen = -1;
+    while (true) {
+        const KeyCode k = menu_.waitKeyOrButton();
+        if (k == 0) {
+            const bool select = mouse_.left != 0;
+            if (!select) {
+                mouse_.waitButtonsUp();
+                break;
+            }
+            scrollDelay(input_, settings_.mouseScrollSpeed());
+            const int col = mouse_.col();
+            if (const int dir = PullDownMenu::handoverColumn(box, col); dir != 0) {
+                mouse_.waitButtonsUp();
+                result = dir < 0 ? MenuResult::left : MenuResult::right;
+                menu_.handOver(MenuId::drive, dir);
+                break;
+            }
+            // Held, the select button repeats Down and Up at the scroll speed.
+            if (col <= kLegendDownLast) {
+                down();
+            } else if (col >= kLegendUpFirst && col <= kLegendUpLast) {
+                up();
+            } else if (col >= kLegendEnterFirst) {
+                mouse_.waitButtonsUp();
+                chosen = top + barRow - kDriveFirstRow;
+                break;
+            }
+            mouse_.pollMouse();
+            if (mouse_.any == 0) {
+                mouse_.waitButtonsUp();
+            }
+            continue;
+        }
+        const std::uint8_t ch = Input::toUpper(key::charOf(k));
+        const std::uint8_t scan = key::scanOf(k);
+        if (ch == key::kEsc) {
+            break;
+        }
+        if (ch == key::kEnter) {
+            chosen = top + barRow - kDriveFirstRow;
+            break;
+        }
+        if (ch >= 'A' && ch <= 'Z') {
+            chosen = ch - 'A';
+            break;
+        }
+        if (ch != 0) {
+            continue;
+        }
+        if (scan == key::scanDown) {
+            down();
+        } else if (scan == key::scanUp) {
+            up();
+        } else if (scan == key::scanLeft || scan == key::scanRight) {
+            result = scan == key::scanLeft ? MenuResult::left : MenuResult::right;
+            menu_.handOver(MenuId::drive, scan == key::scanLeft ? -1 : 1);
+            break;
+        }
+    }
+    menu_.close();
+    if (chosen >= 0) {
+        selectDrive(chosen);
+        result = MenuResult::changed;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- F5
+
+bool DriveDirs::makeDirectory() {
+    input_.flushKeys();
+    const int savedRow = screen_.cursorRow, savedCol = screen_.cursorCol;
+    const std::uint8_t hl = settings_.highlite();
+    screen_.openFramedWindow(kMkTop, kMkLeft, kMkBottom, kMkRight, hl, hl);
+    screen_.putStringAt(kMkTop + 1, kMkTextCol, "Enter name of the new directory to reside in ",
+                        hl);
+    std::string current;
+    if (!files_.currentDirectory(0, current)) {
+        current.clear();
+    }
+    std::string where;
+    where += static_cast<char>('A' + std::clamp(files_.currentDrive(), 0, 25));
+    where += ":\\";
+    where += current;
+    const std::size_t room = static_cast<std::size_t>(kMkRight - kMkTextCol);
+    if (where.size() > room) {
+        where = where.substr(0, 3) + "..." + where.substr(where.size() - (room - 6));
+    }
+    screen_.putStringAt(kMkTop + 2, kMkTextCol, where, hl);
+    screen_.currentAttr = hl;
+    screen_.moveTo(kMkInputRow, kMkTextCol);
+    screen_.showCursor();
+    LineBuffer line(kDirNameCapacity);
+    input_.readLine(line);
+    screen_.hideCursor();
+    bool made = false;
+    if (!line.cancelled()) {
+        const std::string name = line.str();
+        made = static_cast<bool>(files_.makeDirectory(name));
+        if (!made) {
+            input_.beep(BeepKind::error);
+            screen_.putStringAt(kMkErrorRow, kMkTextCol, " Can not make the directory: " + name,
+                                hl);
+            mouse_.waitButtonsUp();
+            if (input_.waitKeyOrClick().has_value() == false) {
+                mouse_.waitButtonsUp();
+            }
+        }
+    }
+    screen_.closeWindow();
+    screen_.moveTo(savedRow, savedCol);
+    return made;
+}
+
+}  // namespace qv

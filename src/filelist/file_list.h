@@ -1,0 +1,81 @@
+// The directory table of the main screen: directories first, then files, both
+// read with one mask and sorted by the current sort mode.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace qv {
+
+class SettingsRecord;
+class TextScreen;
+class Input;
+struct StartupState;
+
+inline constexpr std::size_t kEntryNameSize = 12;
+inline constexpr std::size_t kFileListCapacity = 853;
+
+// One name as the search returns it: NUL after a short name, blanks after the NUL.
+struct FileEntry {
+    std::array<std::uint8_t, kEntryNameSize> name{};
+
+    static FileEntry fromName(std::string_view dosName);
+    std::string str() const;  // up to the first byte of 20h or below
+};
+
+enum class SortMode : std::uint8_t { alpha = 0, extension = 1, off = 2 };
+
+class FileList {
+public:
+    FileList(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
+             StartupState& startup);
+
+    std::array<FileEntry, kFileListCapacity> entries{};
+    std::uint16_t entryCount = 0;
+    std::uint16_t blockCount = 0;
+    std::size_t filesStart = 0;
+    std::size_t nextToShow = 0;
+    std::uint16_t shownCount = 1;
+    bool pageFull = false;
+    bool onFirstPage = true;
+    int lastSlotRow = 5;
+    int lastSlotCol = 1;
+    bool hasEntries = false;
+    bool readFailed = false;
+    // The directory held more names than the table: the rest are not listed.
+    bool truncated = false;
+    bool suppressSortState = false;
+    // Asks the main loop to read the directory again.
+    bool rereadRequested = false;
+
+    // False when the search failed; the current drive is then back on the start-up
+    // drive (and, if that fails again, the start-up directory, then its root).
+    bool readDirectory();
+    void sortBlock(std::size_t first, std::size_t count, bool isFileBlock);
+    void cycleSortMode();
+    void syncSortMessage();
+    void showSortState();
+    // The sort mode as it counts: a value above 2 counts as alpha.
+    SortMode sortMode() const;
+    static const char* sortText(SortMode mode);
+
+private:
+    enum class PassResult { ok, failed };
+    PassResult readPass(std::uint16_t attributeMask, bool directories);
+    void recoverFromFailedRead();
+    bool keyGreater(const FileEntry& a, const FileEntry& b, bool extensionKeys);
+
+    DosFiles& files_;
+    SettingsRecord& settings_;
+    TextScreen& screen_;
+    Input& input_;
+    StartupState& startup_;
+    int failedReadsInRow_ = 0;
+};
+
+}  // namespace qv

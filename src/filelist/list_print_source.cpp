@@ -1,0 +1,39 @@
+#include "filelist/list_print_source.h"
+
+#include "filelist/list_screen.h"
+
+namespace qv {
+
+bool ListPrintSource::nextTagged(std::string& name, std::uint8_t& copies) {
+    if (!ListPage::onPage(walk_)) {
+        return false;
+    }
+    // The walk uses the page's own search from the walk position; the list
+    // cursor is put back afterwards.
+    const SlotPos cursor = page_.cursor;
+    page_.cursor = walk_;
+    const bool found = page_.findNextTagged(name);
+    if (found) {
+        copies = page_.copiesAt(page_.cursor);
+        page_.toggleTag();
+        page_.repaintCursorSlot();
+        SlotPos next = page_.cursor;
+        if (++next.row > kLastSlotRow) {
+            next.row = kFirstSlotRow;
+            next.col += kSlotWidth;
+        }
+        walk_ = next;
+    } else {
+        walk_ = SlotPos{kLastSlotRow + 1, kFirstSlotCol};
+    }
+    page_.cursor = cursor;
+    return found;
+}
+
+void ListPrintSource::redrawList() {
+    listScreen_.drawListHeader();
+    listScreen_.drawTitleRow();
+    page_.drawCursor();
+}
+
+}  // namespace qv

@@ -1,0 +1,93 @@
+// quenvaril: the terminal program. Takes no arguments but --help and --version.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/host/host_platform.h"
+#include "platform/host/terminal/cp437_glyphs.h"
+#include "startup/app.h"
+#include "startup/startup.h"
+
+namespace {
+
+constexpr const char* kVersion = "Quenvaril V6.3 for Linux terminals\n";
+
+constexpr const char* kHelp =
+    "Usage: quenvaril\n"
+    "A full-screen 80 x 25 text-file lister and printer. It takes no arguments;\n"
+    "everything is set inside the program and kept in its settings file.\n"
+    "\n"
+    "Environment:\n"
+    "  MIRVDATA           directory of the settings file (mirv6.dat, or mirv6.mon\n"
+    "                     on a monochrome terminal); default: the start directory\n"
+    "  QUENVARIL_DRIVES   drive letters to host directories, e.g.\n"
+    "                     \"C=/;D=/mnt/usb;H=/home/ann\" (default C=/)\n"
+    "  QUENVARIL_LPT1     LPT1 (and PRN): cups, cups:QUEUE, or a device or file\n"
+    "                     path (default cups)\n"
+    "  QUENVARIL_LPT2     LPT2, likewise (default: none, not ready)\n"
+    "  QUENVARIL_COM1     COM1 (and AUX), likewise (default /dev/ttyS0)\n"
+    "  NO_COLOR           show the monochrome display\n"
+    "  ESCDELAY           milliseconds that tell a lone Esc from Alt+key (25)\n";
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The last frame as plain text, down to its last non-blank row: the program's
+// screen leaves with the terminal's alternate screen, so the sign-off is
+// written again on the normal one.
+std::string lastFrameText(const qv::VideoBuffer& video) {
+    std::string text;
+    std::string pending;
+    for (int row = 0; row < qv::kScreenRows; ++row) {
+        std::string line;
+        for (int col = 0; col < qv::kScreenCols; ++col) {
+            appendUtf8(line, qv::term::cp437ToUnicode(video.at(row, col).ch));
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        pending += line;
+        pending += '\n';
+        if (!line.empty()) {
+            text += pending;
+            pending.clear();
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (std::strcmp(argv[1], "--version") == 0) {
+            std::fputs(kVersion, stdout);
+            return 0;
+        }
+        std::fputs(kHelp, stdout);
+        return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    }
+    qv::HostPlatform host;
+    std::string message;
+    if (!host.start(message)) {
+        std::fprintf(stderr, "quenvaril: %s\n", message.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        qv::App app(host.platform());
+        code = qv::Startup(app).startUp();
+    }
+    const std::string farewell = lastFrameText(host.platform().video.buffer());
+    host.stop();
+    std::fputs(farewell.c_str(), stdout);
+    return code;
+}

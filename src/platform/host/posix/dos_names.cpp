@@ -1,0 +1,146 @@
+#include "platform/host/posix/dos_names.h"
+
+#include <algorithm>
+
+#include "platform/host/posix/dos_devices.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
+
+char upperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Every byte that may not stand in a DOS name becomes "_".
+std::string dosChars(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const char upper = upperChar(c);
+        out += isDosNameChar(static_cast<unsigned char>(upper)) ? upper : '_';
+    }
+    return out;
+}
+
+bool isValidField(std::string_view field, std::size_t maxLength) {
+    return field.size() <= maxLength && std::all_of(field.begin(), field.end(), [](char c) {
+               return isDosNameChar(static_cast<unsigned char>(upperChar(c)));
+           });
+}
+
+}  // namespace
+
+bool isDosNameChar(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           kDosPunctuation.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), upperChar);
+    return out;
+}
+
+std::optional<std::string> shortNameOf(std::string_view hostName) {
+    const std::size_t dot = hostName.find('.');
+    const std::string_view base = hostName.substr(0, dot);
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
+    if (base.empty() || !isValidField(base, 8) || !isValidField(ext, 3) ||
+        (dot != std::string_view::npos && ext.empty())) {
+        return std::nullopt;
+    }
+    if (deviceOf(hostName) != DosDevice::none) {
+        return std::nullopt;  // a file named like a device could not be reached by it
+    }
+    return upperAscii(hostName);
+}
+
+std::string aliasOf(std::string_view hostName, unsigned n) {
+    const std::size_t lead = std::min(hostName.find_first_not_of('.'), hostName.size());
+    const std::string_view body = hostName.substr(lead);
+    const std::size_t dot = body.rfind('.');
+    std::string base;
+    for (char c : body.substr(0, dot)) {
+        if (c != '.') {
+            base += c;
+        }
+    }
+    base = dosChars(base);
+    if (base.empty()) {
+        base = "_";
+    }
+    const std::string ext =
+        dot == std::string_view::npos ? std::string{} : dosChars(body.substr(dot + 1, 3));
+    const std::string number = "~" + std::to_string(n);
+    const std::size_t room = number.size() < 8 ? 8 - number.size() : 1;
+    std::string alias = base.substr(0, std::min<std::size_t>(6, room)) + number;
+    if (!ext.empty()) {
+        alias += "." + ext;
+    }
+    return alias;
+}
+
+void NameTable::update(std::vector<std::string> hostNames) {
+    std::sort(hostNames.begin(), hostNames.end());
+    for (auto it = dosByHost_.begin(); it != dosByHost_.end();) {
+        if (std::binary_search(hostNames.begin(), hostNames.end(), it->first)) {
+            ++it;
+        } else {
+            hostByDos_.erase(it->second);
+            it = dosByHost_.erase(it);
+        }
+    }
+    std::vector<const std::string*> needAlias;
+    for (const std::string& host : hostNames) {
+        if (dosByHost_.count(host) != 0) {
+            continue;
+        }
+        const std::optional<std::string> shortName = shortNameOf(host);
+        if (shortName && !taken(*shortName)) {
+            assign(host, *shortName);
+        } else {
+            needAlias.push_back(&host);
+        }
+    }
+    for (const std::string* host : needAlias) {
+        unsigned n = 1;
+        while (taken(aliasOf(*host, n))) {
+            ++n;
+        }
+        assign(*host, aliasOf(*host, n));
+    }
+}
+
+void NameTable::assign(const std::string& hostName, const std::string& dosName) {
+    dosByHost_[hostName] = dosName;
+    hostByDos_[dosName] = hostName;
+}
+
+const std::string* NameTable::dosName(const std::string& hostName) const {
+    const auto it = dosByHost_.find(hostName);
+    return it == dosByHost_.end() ? nullptr : &it->second;
+}
+
+const std::string* NameTable::hostOf(std::string_view dosName) const {
+    const auto it = hostByDos_.find(upperAscii(dosName));
+    return it == hostByDos_.end() ? nullptr : &it->second;
+}
+
+const std::string* NameTable::uniqueHostIgnoringCase(std::string_view name) const {
+    const std::string wanted = upperAscii(name);
+    const std::string* found = nullptr;
+    for (const auto& [host, dos] : dosByHost_) {
+        if (upperAscii(host) == wanted) {
+            if (found != nullptr) {
+                return nullptr;
+            }
+            found = &host;
+        }
+    }
+    return found;
+}
+
+}  // namespace qv

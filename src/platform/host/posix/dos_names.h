@@ -1,0 +1,48 @@
+// DOS 8.3 names for host names: valid names keep themselves, others get a
+// stable BASE~N.EXT alias that no other entry of the directory shares.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// A byte allowed in a DOS name once letters are upper-cased.
+bool isDosNameChar(unsigned char c);
+
+// The host name upper-cased when that is a valid 8.3 name (and no device).
+std::optional<std::string> shortNameOf(std::string_view hostName);
+
+// The alias with number n: up to six characters of the base (fewer for large
+// n), "~n", and up to three characters of the last extension.
+std::string aliasOf(std::string_view hostName, unsigned n);
+
+std::string upperAscii(std::string_view text);
+
+// The DOS names of one host directory for the whole run.
+class NameTable {
+public:
+    // Brings the table in line with the directory's host names: names that are
+    // gone give their DOS names back, new ones get theirs in byte order.
+    void update(std::vector<std::string> hostNames);
+
+    const std::string* dosName(const std::string& hostName) const;
+    // The host name whose DOS name is dosName, ignoring letter case.
+    const std::string* hostOf(std::string_view dosName) const;
+    // The one host name equal to name ignoring ASCII case, if exactly one is.
+    const std::string* uniqueHostIgnoringCase(std::string_view name) const;
+    // Host names in byte order.
+    const std::map<std::string, std::string>& entries() const { return dosByHost_; }
+
+private:
+    void assign(const std::string& hostName, const std::string& dosName);
+    bool taken(const std::string& dosName) const { return hostByDos_.count(dosName) != 0; }
+
+    std::map<std::string, std::string> dosByHost_;
+    std::map<std::string, std::string> hostByDos_;
+};
+
+}  // namespace qv

@@ -1,0 +1,122 @@
+#include "platform/host/posix/port_stream.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/posix/dos_errors.h"
+#include "platform/host/posix/dos_names.h"
+
+namespace qv {
+
+namespace {
+
+class DiscardingPort : public PortStream {
+public:
+    DosStatus write(const void*, std::size_t count, std::size_t& written) override {
+        written = count;
+        return DosStatus::success();
+    }
+    DosStatus close() override { return DosStatus::success(); }
+};
+
+class HostPort : public PortStream {
+public:
+    HostPort(int fd, int timeoutMs) : fd_(fd), timeoutMs_(timeoutMs) {}
+    ~HostPort() override { close(); }
+
+    DosStatus write(const void* data, std::size_t count, std::size_t& written) override {
+        written = 0;
+        const auto* bytes = static_cast<const char*>(data);
+        while (written < count) {
+            const ssize_t n = ::write(fd_, bytes + written, count - written);
+            if (n > 0) {
+                written += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && errno == EAGAIN) {
+                if (!waitWritable()) {
+                    return DosStatus::failure(dos::writeFault);
+                }
+            } else {
+                // A port that takes only part of the bytes (a full disk, /dev/full,
+                // a device error) is a printer fault, not a short success.
+                return DosStatus::failure(dos::writeFault);
+            }
+        }
+        return DosStatus::success();
+    }
+
+    DosStatus close() override {
+        if (fd_ < 0) {
+            return DosStatus::success();
+        }
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 || errno == EINTR ? DosStatus::success()
+                                             : DosStatus::failure(dos::writeFault);
+    }
+
+    int hostFd() const override { return fd_; }
+
+private:
+    bool waitWritable() {
+        pollfd p{fd_, POLLOUT, 0};
+        int n;
+        do {
+            n = ::poll(&p, 1, timeoutMs_);
+        } while (n < 0 && errno == EINTR);
+        return n > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+    }
+
+    int fd_;
+    int timeoutMs_;
+};
+
+}  // namespace
+
+std::unique_ptr<PortStream> makeDiscardingPort() {
+    return std::make_unique<DiscardingPort>();
+}
+
+DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<PortStream>& out) {
+    const bool underDev = path.rfind("/dev/", 0) == 0;
+    // Non-blocking so that a serial line without carrier or a FIFO without a
+    // reader answers at once instead of hanging the program.
+    const int flags =
+        O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (underDev ? 0 : O_CREAT);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const std::uint16_t error = dosErrorOf(errno);
+        return DosStatus::failure(error == dos::fileNotFound ? dos::notReady : error);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    }
+    out = std::make_unique<HostPort>(fd, timeoutMs);
+    return DosStatus::success();
+}
+
+DosStatus openPortDestination(std::string_view destination, int timeoutMs,
+                              std::unique_ptr<PortStream>& out) {
+    if (destination.empty()) {
+        return DosStatus::failure(dos::notReady);
+    }
+    const std::string head = upperAscii(destination.substr(0, 5));
+    if (head == "CUPS" && destination.size() == 4) {
+        return openCupsPort({}, out);
+    }
+    if (head == "CUPS:") {
+        return openCupsPort(destination.substr(5), out);
+    }
+    return openHostPort(std::string(destination), timeoutMs, out);
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// Where the DOS view of the host system points: drives, start directory, ports.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+struct PosixConfig {
+    std::map<char, std::string> drives{{'C', "/"}};  // letter -> host directory
+    std::string startDirectory;                      // host dir current at start (cwd)
+    // Port destinations: "cups", "cups:QUEUE", a host path, "" = not ready.
+    std::string lpt1 = "cups", lpt2, com1 = "/dev/ttyS0";
+    // How long a port write may make no progress before it counts as failed.
+    int portTimeoutMs = 10000;
+
+    // QUENVARIL_DRIVES="C=/;D=/mnt/usb", QUENVARIL_LPT1/LPT2/COM1, getcwd.
+    static PosixConfig fromEnvironment();
+};
+
+// "C=/;D=/mnt/usb" over the defaults: each entry adds or replaces a letter,
+// "X=" removes one; malformed entries are skipped.
+std::map<char, std::string> parseDriveList(std::string_view text,
+                                           std::map<char, std::string> drives);
+
+}  // namespace qv

@@ -1,0 +1,884 @@
+#include "platform/host/posix/posix_dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+#include "platform/host/posix/dos_errors.h"
+#include "platform/host/posix/dos_mask.h"
+#include "platform/host/posix/dos_stamp.h"
+#include "platform/host/posix/host_entry.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint16_t kInvalidData = 13;
+constexpr std::uint16_t kCurrentDirectory = 16;
+constexpr std::uint16_t kSeekError = 25;
+constexpr FileHandle kFirstHandle = 5;    // 0 to 4 are DOS's standard handles
+constexpr std::size_t kMaxSearches = 64;  // DOS has no find-close; old searches are dropped
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+struct ParsedPath {
+    int drive = -1;  // -1: the current drive
+    bool absolute = false;
+    bool host = false;  // a host path ("/home/ann"), its parts host names
+    std::vector<std::string> comps;
+    bool namesDirectory = false;  // ends in a separator, ".", "..", or is just "D:"
+};
+
+ParsedPath parseDosPath(std::string_view path) {
+    ParsedPath parsed;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        parsed.drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A';
+        path.remove_prefix(2);
+    } else if (!path.empty() && path[0] == '/') {
+        parsed.host = true;
+    }
+    parsed.absolute = !path.empty() && isSeparator(path[0]);
+    std::string comp;
+    for (char c : path) {
+        if (isSeparator(c)) {
+            if (!comp.empty()) {
+                parsed.comps.push_back(std::move(comp));
+            }
+            comp.clear();
+        } else {
+            comp += c;
+        }
+    }
+    if (!comp.empty()) {
+        parsed.comps.push_back(std::move(comp));
+    }
+    parsed.namesDirectory = parsed.comps.empty() || (!path.empty() && isSeparator(path.back())) ||
+                            parsed.comps.back() == "." || parsed.comps.back() == "..";
+    return parsed;
+}
+
+bool isTypeableName(const std::string& name) {
+    return !name.empty() && name.find_first_of("*?") == std::string::npos;
+}
+
+int openHost(const std::string& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool sameStamp(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+DosStamp stampNow() {
+    return dosStampOf(std::time(nullptr));
+}
+
+}  // namespace
+
+std::string PosixDosFiles::Resolved::dirPath() const {
+    return joinHostPath(root == nullptr ? "/" : *root, dirParts);
+}
+
+std::string PosixDosFiles::Resolved::hostPath() const {
+    std::vector<std::string> parts = dirParts;
+    if (!leaf.empty()) {
+        parts.push_back(leaf);
+    }
+    return joinHostPath(root == nullptr ? "/" : *root, parts);
+}
+
+PosixDosFiles::PosixDosFiles(PosixConfig config)
+    : config_(std::move(config)), drives_(config_.drives, config_.startDirectory) {
+    const std::string start = normalizeHostPath(
+        config_.startDirectory.empty() ? std::string("/") : config_.startDirectory, "/");
+    if (auto location = drives_.locate(start)) {
+        currentDrive_ = location->drive;
+        cwd_[static_cast<std::size_t>(currentDrive_)] = std::move(location->parts);
+    } else {
+        currentDrive_ = drives_.firstMapped();
+    }
+}
+
+PosixDosFiles::~PosixDosFiles() {
+    while (!files_.empty()) {
+        close(files_.begin()->first);
+    }
+}
+
+// ---------------------------------------------------------------- drives and paths
+
+DosStatus PosixDosFiles::driveRoot(int drive, const std::string*& root) {
+    if (!drives_.exists(drive)) {
+        return DosStatus::failure(dos::invalidDrive);
+    }
+    root = drives_.root(drive);
+    if (root == nullptr || !isHostDirectory(*root)) {
+        return DosStatus::failure(dos::notReady);
+    }
+    return DosStatus::success();
+}
+
+std::vector<std::string>& PosixDosFiles::currentParts(int drive) {
+    // A current directory removed behind our back moves up to what still
+    // exists, so the listing never keeps failing on it.
+    std::vector<std::string>& parts = cwd_[static_cast<std::size_t>(drive)];
+    const std::string* root = drives_.root(drive);
+    while (root != nullptr && !parts.empty() && !isHostDirectory(joinHostPath(*root, parts))) {
+        parts.pop_back();
+    }
+    return parts;
+}
+
+PosixDosFiles::DirState& PosixDosFiles::scanned(const std::string& dirPath, bool force) {
+    DirState& state = dirs_[dirPath];
+    struct stat st {};
+    if (::stat(dirPath.c_str(), &st) != 0) {
+        return state;
+    }
+    if (!force && state.scanned && sameStamp(state.mtime, st.st_mtim)) {
+        return state;
+    }
+    DIR* dir = ::opendir(dirPath.c_str());
+    state.readError = dir == nullptr ? errno : 0;
+    if (dir == nullptr) {
+        return state;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    state.names.update(std::move(names));
+    state.mtime = st.st_mtim;
+    state.scanned = true;
+    return state;
+}
+
+bool PosixDosFiles::lookup(const std::string& dirPath, const std::string& name, bool hostFirst,
+                           std::string& host) {
+    const auto present = [&](const std::string& candidate) {
+        HostEntry entry;
+        return statEntry(joinHostPath(dirPath, {candidate}), candidate, entry);
+    };
+    if (hostFirst && present(name)) {
+        host = name;
+        return true;
+    }
+    for (bool force : {false, true}) {
+        const NameTable& names = scanned(dirPath, force).names;
+        if (const std::string* found = names.hostOf(name); found != nullptr && present(*found)) {
+            host = *found;
+            return true;
+        }
+        if (!hostFirst && present(name)) {
+            host = name;
+            return true;
+        }
+        if (const std::string* found = names.uniqueHostIgnoringCase(name);
+            found != nullptr && present(*found)) {
+            host = *found;
+            return true;
+        }
+    }
+    return false;
+}
+
+DosStatus PosixDosFiles::walk(int drive, std::vector<std::string>& parts,
+                              const std::vector<std::string>& comps, bool hostFirst) {
+    const std::string& root = *drives_.root(drive);
+    for (const std::string& comp : comps) {
+        if (comp == ".") {
+            continue;
+        }
+        if (comp == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+            continue;
+        }
+        std::string host;
+        if (!lookup(joinHostPath(root, parts), comp, hostFirst, host)) {
+            return DosStatus::failure(dos::pathNotFound);
+        }
+        parts.push_back(host);
+        if (!isHostDirectory(joinHostPath(root, parts))) {
+            return DosStatus::failure(dos::pathNotFound);
+        }
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::resolve(std::string_view path, Resolved& out) {
+    out = Resolved{};
+    if (path.empty()) {
+        return DosStatus::failure(dos::pathNotFound);
+    }
+    ParsedPath parsed = parseDosPath(path);
+    int drive = parsed.drive < 0 ? currentDrive_ : parsed.drive;
+    if (parsed.host) {
+        std::string hostPath(path);
+        std::replace(hostPath.begin(), hostPath.end(), '\\', '/');
+        auto location = drives_.locate(normalizeHostPath(hostPath, "/"));
+        if (!location) {
+            return DosStatus::failure(dos::pathNotFound);
+        }
+        drive = location->drive;
+        parsed.comps = std::move(location->parts);
+        parsed.namesDirectory = parsed.namesDirectory || parsed.comps.empty();
+    }
+    const std::string* root = nullptr;
+    if (DosStatus status = driveRoot(drive, root); !status) {
+        return status;
+    }
+    out.drive = drive;
+    out.root = root;
+    out.dirParts = parsed.absolute ? std::vector<std::string>{} : currentParts(drive);
+    if (parsed.namesDirectory) {
+        out.exists = true;
+        return walk(drive, out.dirParts, parsed.comps, parsed.host);
+    }
+    out.typedLeaf = parsed.comps.back();
+    parsed.comps.pop_back();
+    if (DosStatus status = walk(drive, out.dirParts, parsed.comps, parsed.host); !status) {
+        return status;
+    }
+    out.exists = lookup(out.dirPath(), out.typedLeaf, parsed.host, out.leaf);
+    if (!out.exists) {
+        out.leaf = out.typedLeaf;
+    }
+    return DosStatus::success();
+}
+
+std::string PosixDosFiles::dosNameOf(const std::string& dirPath, const std::string& host) {
+    for (bool force : {false, true}) {
+        if (const std::string* name = scanned(dirPath, force).names.dosName(host)) {
+            return *name;
+        }
+    }
+    return upperAscii(host);
+}
+
+int PosixDosFiles::selectDrive(int drive) {
+    if (drives_.exists(drive)) {
+        currentDrive_ = drive;
+    }
+    return drives_.count();
+}
+
+DosStatus PosixDosFiles::currentDirectory(int drive, std::string& path) {
+    const int d = drive == 0 ? currentDrive_ : drive - 1;
+    const std::string* root = nullptr;
+    if (DosStatus status = driveRoot(d, root); !status) {
+        return status;
+    }
+    path.clear();
+    std::vector<std::string> above;
+    for (const std::string& part : currentParts(d)) {
+        if (!path.empty()) {
+            path += '\\';
+        }
+        path += dosNameOf(joinHostPath(*root, above), part);
+        above.push_back(part);
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::changeDirectory(std::string_view path) {
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (!where.exists || !isHostDirectory(where.hostPath())) {
+        return DosStatus::failure(dos::pathNotFound);
+    }
+    std::vector<std::string> parts = where.dirParts;
+    if (!where.leaf.empty()) {
+        parts.push_back(where.leaf);
+    }
+    cwd_[static_cast<std::size_t>(where.drive)] = std::move(parts);
+    return DosStatus::success();
+}
+
+bool PosixDosFiles::isCurrentDirectory(int drive, const std::vector<std::string>& parts) {
+    const std::string target = joinHostPath(*drives_.root(drive), parts);
+    for (int d = 0; d < drives_.count(); ++d) {
+        const std::string* root = drives_.root(d);
+        if (root == nullptr) {
+            continue;
+        }
+        const std::string current = joinHostPath(*root, currentParts(d));
+        if (current == target || current.rfind(target + "/", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DosStatus PosixDosFiles::makeDirectory(std::string_view path) {
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (where.exists || deviceOf(where.typedLeaf) != DosDevice::none) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    if (!isTypeableName(where.typedLeaf)) {
+        return DosStatus::failure(dos::pathNotFound);
+    }
+    if (::mkdir(where.hostPath().c_str(), 0777) != 0) {
+        const std::uint16_t error = dosErrorOf(errno);
+        return DosStatus::failure(error == dos::fileExists ? dos::accessDenied : error);
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::removeDirectory(std::string_view path) {
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (where.leaf.empty()) {
+        return DosStatus::failure(kCurrentDirectory);  // ".", ".." or a path ending in "\"
+    }
+    if (!where.exists || !isHostDirectory(where.hostPath())) {
+        return DosStatus::failure(dos::pathNotFound);
+    }
+    std::vector<std::string> parts = where.dirParts;
+    parts.push_back(where.leaf);
+    if (isCurrentDirectory(where.drive, parts)) {
+        return DosStatus::failure(kCurrentDirectory);
+    }
+    if (::rmdir(where.hostPath().c_str()) != 0) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::freeSpace(int drive, std::uint64_t& bytes) {
+    const int d = drive == 0 ? currentDrive_ : drive - 1;
+    const std::string* root = nullptr;
+    if (DosStatus status = driveRoot(d, root); !status) {
+        return status;
+    }
+    struct statvfs vfs {};
+    if (::statvfs(joinHostPath(*root, currentParts(d)).c_str(), &vfs) != 0) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    bytes = static_cast<std::uint64_t>(vfs.f_bavail) * static_cast<std::uint64_t>(vfs.f_frsize);
+    return DosStatus::success();
+}
+
+// ---------------------------------------------------------------- entries
+
+DosStatus PosixDosFiles::getAttributes(std::string_view path, std::uint16_t& attributes) {
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (deviceOf(where.typedLeaf) != DosDevice::none) {
+        attributes = 0;
+        return DosStatus::success();
+    }
+    if (!where.exists) {
+        return DosStatus::failure(dos::fileNotFound);
+    }
+    HostEntry entry;
+    const std::string name = !where.leaf.empty()      ? where.leaf
+                             : where.dirParts.empty() ? std::string(".")
+                                                      : where.dirParts.back();
+    if (!statEntry(where.hostPath(), name, entry)) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    attributes = entry.attributes;
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::remove(std::string_view path) {
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (deviceOf(where.typedLeaf) != DosDevice::none || where.leaf.empty()) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    HostEntry entry;
+    if (!where.exists || !statEntry(where.hostPath(), where.leaf, entry)) {
+        return DosStatus::failure(dos::fileNotFound);
+    }
+    // As on DOS, a directory or a read-only file is not deleted.
+    if (entry.kind == EntryKind::directory || (entry.attributes & attr::readOnly) != 0) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    if (::unlink(where.hostPath().c_str()) != 0) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::rename(std::string_view from, std::string_view to) {
+    return renameEntry(from, to, false);
+}
+
+DosStatus PosixDosFiles::replace(std::string_view from, std::string_view to) {
+    return renameEntry(from, to, true);
+}
+
+DosStatus PosixDosFiles::renameEntry(std::string_view from, std::string_view to, bool overwrite) {
+    Resolved source;
+    Resolved target;
+    if (DosStatus status = resolve(from, source); !status) {
+        return status;
+    }
+    if (deviceOf(source.typedLeaf) != DosDevice::none || source.leaf.empty()) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    if (!source.exists) {
+        return DosStatus::failure(dos::fileNotFound);
+    }
+    if (DosStatus status = resolve(to, target); !status) {
+        return status;
+    }
+    if (target.drive != source.drive) {
+        return DosStatus::failure(dos::notSameDevice);
+    }
+    if (deviceOf(target.typedLeaf) != DosDevice::none || target.leaf.empty()) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    const bool sameEntry = target.exists && target.hostPath() == source.hostPath();
+    if (sameEntry && (target.typedLeaf == source.leaf ||
+                      upperAscii(target.typedLeaf) == dosNameOf(source.dirPath(), source.leaf))) {
+        return DosStatus::success();
+    }
+    if (target.exists && !sameEntry) {
+        if (!overwrite) {
+            return DosStatus::failure(dos::accessDenied);  // DOS never renames over a file
+        }
+        if (::rename(source.hostPath().c_str(), target.hostPath().c_str()) != 0) {
+            return DosStatus::failure(dosErrorOf(errno));
+        }
+        return DosStatus::success();
+    }
+    if (!isTypeableName(target.typedLeaf)) {
+        return DosStatus::failure(dos::pathNotFound);
+    }
+    target.leaf = target.typedLeaf;  // a renamed entry gets the name as typed
+    if (::renameat2(AT_FDCWD, source.hostPath().c_str(), AT_FDCWD, target.hostPath().c_str(),
+                    RENAME_NOREPLACE) == 0) {
+        return DosStatus::success();
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return DosStatus::failure(errno == EEXIST ? dos::accessDenied : dosErrorOf(errno));
+    }
+    // File systems without RENAME_NOREPLACE: check, then rename.
+    struct stat st {};
+    if (::lstat(target.hostPath().c_str(), &st) == 0) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    if (::rename(source.hostPath().c_str(), target.hostPath().c_str()) != 0) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    return DosStatus::success();
+}
+
+// ---------------------------------------------------------------- find first / next
+
+DosStatus PosixDosFiles::findFirst(std::string_view mask, std::uint16_t attributeMask,
+                                   FindData& found) {
+    findClose(found);
+    std::size_t split = mask.find_last_of("\\/");
+    if (split == std::string_view::npos && mask.size() >= 2 && mask[1] == ':') {
+        split = 1;
+    }
+    const std::string_view pattern =
+        split == std::string_view::npos ? mask : mask.substr(split + 1);
+    const std::string dirPart =
+        std::string(split == std::string_view::npos ? std::string_view{}
+                                                    : mask.substr(0, split + 1)) +
+        ".";
+    Resolved where;
+    if (DosStatus status = resolve(dirPart, where); !status) {
+        return status;
+    }
+    if (pattern.empty() || attributeMask == attr::volume) {
+        return DosStatus::failure(dos::noMoreFiles);  // no volume labels here
+    }
+    const std::string dirPath = where.dirPath();
+    const DosFields fields = fieldsOfMask(pattern);
+    const std::uint16_t hiddenKinds = attr::hidden | attr::system | attr::directory;
+    const auto wanted = [&](const std::string& name, std::uint16_t attributes) {
+        return (attributes & hiddenKinds & ~attributeMask) == 0 && maskMatches(fields, name);
+    };
+    Search search;
+    const auto add = [&](const std::string& name, const HostEntry& entry) {
+        if (!wanted(name, entry.attributes)) {
+            return;
+        }
+        FindData data;
+        data.name = name;
+        data.attributes = entry.attributes;
+        data.size = entry.size;
+        data.date = entry.stamp.date;
+        data.time = entry.stamp.time;
+        search.entries.push_back(std::move(data));
+    };
+    HostEntry entry;
+    if (!where.dirParts.empty()) {
+        std::vector<std::string> parent = where.dirParts;
+        parent.pop_back();
+        for (const auto& [name, path] :
+             {std::pair{std::string("."), dirPath},
+              std::pair{std::string(".."), joinHostPath(*where.root, parent)}}) {
+            if (statEntry(path, name, entry)) {
+                add(name, entry);
+            }
+        }
+    }
+    const DirState& state = scanned(dirPath, true);
+    if (state.readError != 0) {
+        return DosStatus::failure(dosErrorOf(state.readError));  // not an empty listing
+    }
+    for (const auto& [host, dos] : state.names.entries()) {
+        if (statEntry(joinHostPath(dirPath, {host}), host, entry)) {
+            add(dos, entry);
+        }
+    }
+    if (search.entries.empty()) {
+        return DosStatus::failure(dos::noMoreFiles);
+    }
+    addSearch(std::move(search), found);
+    return findNext(found);
+}
+
+void PosixDosFiles::addSearch(Search search, FindData& found) {
+    while (searches_.size() >= kMaxSearches) {
+        searches_.erase(searches_.begin());
+    }
+    found.searchId = nextSearch_++;
+    searches_[found.searchId] = std::move(search);
+}
+
+DosStatus PosixDosFiles::findNext(FindData& found) {
+    const auto it = searches_.find(found.searchId);
+    if (it == searches_.end()) {
+        return DosStatus::failure(dos::noMoreFiles);
+    }
+    Search& search = it->second;
+    if (search.next >= search.entries.size()) {
+        searches_.erase(it);
+        found.searchId = 0;
+        return DosStatus::failure(dos::noMoreFiles);
+    }
+    const std::uint64_t id = found.searchId;
+    found = search.entries[search.next++];
+    found.searchId = id;
+    return DosStatus::success();
+}
+
+void PosixDosFiles::findClose(FindData& found) {
+    if (found.searchId != 0) {
+        searches_.erase(found.searchId);
+        found.searchId = 0;
+    }
+}
+
+// ---------------------------------------------------------------- handles
+
+FileHandle PosixDosFiles::addHandle(OpenFile file) {
+    FileHandle h = kFirstHandle;
+    for (const auto& entry : files_) {
+        if (entry.first != h) {
+            break;
+        }
+        ++h;
+    }
+    files_.emplace(h, std::move(file));
+    return h;
+}
+
+PosixDosFiles::OpenFile* PosixDosFiles::fileOf(FileHandle h) {
+    const auto it = files_.find(h);
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle& handle) {
+    const std::string* destination = device == DosDevice::lpt1   ? &config_.lpt1
+                                     : device == DosDevice::lpt2 ? &config_.lpt2
+                                     : device == DosDevice::com1 ? &config_.com1
+                                                                 : nullptr;
+    OpenFile file;
+    if (destination != nullptr && destination->empty()) {
+        return DosStatus::failure(dos::notReady);
+    }
+    if (destination == nullptr || mode == OpenMode::read) {
+        file.port = makeDiscardingPort();  // reads of a device answer no bytes
+    } else if (DosStatus status =
+                   openPortDestination(*destination, config_.portTimeoutMs, file.port);
+               !status) {
+        return status;
+    }
+    handle = addHandle(std::move(file));
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::openRegular(const Resolved& where, OpenMode mode, FileHandle& handle) {
+    if (!where.exists) {
+        return DosStatus::failure(dos::fileNotFound);
+    }
+    HostEntry entry;
+    if (!statEntry(where.hostPath(), where.leaf.empty() ? "." : where.leaf, entry)) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    struct stat st {};
+    ::stat(where.hostPath().c_str(), &st);
+    OpenFile file;
+    if (S_ISCHR(st.st_mode) && mode == OpenMode::write) {
+        // A device file named as the output (/dev/usb/lp0) is a port.
+        if (DosStatus status = openHostPort(where.hostPath(), config_.portTimeoutMs, file.port);
+            !status) {
+            return status;
+        }
+        handle = addHandle(std::move(file));
+        return DosStatus::success();
+    }
+    if (entry.kind != EntryKind::file) {
+        return DosStatus::failure(dos::accessDenied);
+    }
+    file.fd =
+        openHost(where.hostPath(), (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+    if (file.fd < 0) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    ::fcntl(file.fd, F_SETFL, 0);
+    handle = addHandle(std::move(file));
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& handle) {
+    handle = kNoHandle;
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (const DosDevice device = deviceOf(where.typedLeaf); device != DosDevice::none) {
+        return openDevice(device, mode, handle);
+    }
+    return openRegular(where, mode, handle);
+}
+
+DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
+    handle = kNoHandle;
+    Resolved where;
+    if (DosStatus status = resolve(path, where); !status) {
+        return status;
+    }
+    if (const DosDevice device = deviceOf(where.typedLeaf); device != DosDevice::none) {
+        return openDevice(device, OpenMode::write, handle);
+    }
+    if (where.leaf.empty()) {
+        return DosStatus::failure(dos::fileExists);
+    }
+    if (where.exists) {
+        struct stat st {};
+        ::stat(where.hostPath().c_str(), &st);
+        if (S_ISDIR(st.st_mode)) {
+            return DosStatus::failure(dos::fileExists);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return openRegular(where, OpenMode::write, handle);  // a device file, or refused
+        }
+    } else if (!isTypeableName(where.typedLeaf)) {
+        return DosStatus::failure(dos::pathNotFound);
+    }
+    // A new file gets the name as typed; O_EXCL keeps a dangling link from
+    // creating a file somewhere else.
+    const int flags = where.exists ? O_WRONLY | O_TRUNC : O_WRONLY | O_CREAT | O_EXCL;
+    OpenFile file;
+    file.fd = openHost(where.hostPath(), flags, 0666);
+    if (file.fd < 0) {
+        return DosStatus::failure(errno == EEXIST ? dos::accessDenied : dosErrorOf(errno));
+    }
+    handle = addHandle(std::move(file));
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::size_t& got) {
+    got = 0;
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    if (file->port) {
+        return DosStatus::success();
+    }
+    auto* bytes = static_cast<char*>(data);
+    while (got < count) {
+        const ssize_t n = ::read(file->fd, bytes + got, count - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return DosStatus::failure(dosErrorOf(errno, IoKind::read));
+        }
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count,
+                               std::size_t& written) {
+    written = 0;
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    if (file->port) {
+        return file->port->write(data, count, written);
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    while (written < count) {
+        const ssize_t n = ::write(file->fd, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        const std::uint16_t error = n == 0 ? dos::diskFull : dosErrorOf(errno, IoKind::write);
+        if (error == dos::diskFull) {
+            return DosStatus::success();  // as DOS: a full disk stores fewer bytes than asked
+        }
+        return DosStatus::failure(error);
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
+                              std::uint64_t& position) {
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    if (file->port) {
+        position = 0;
+        return DosStatus::success();
+    }
+    const int whence = from == SeekFrom::start     ? SEEK_SET
+                       : from == SeekFrom::current ? SEEK_CUR
+                                                   : SEEK_END;
+    const off_t result = ::lseek(file->fd, static_cast<off_t>(offset), whence);
+    if (result < 0) {
+        return DosStatus::failure(errno == EINVAL ? kSeekError : dosErrorOf(errno));
+    }
+    position = static_cast<std::uint64_t>(result);
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::close(FileHandle h) {
+    const auto it = files_.find(h);
+    if (it == files_.end()) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    OpenFile file = std::move(it->second);
+    files_.erase(it);
+    if (file.port) {
+        return file.port->close();
+    }
+    if (file.stamp) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *file.stamp};
+        ::futimens(file.fd, times);
+    }
+    if (::close(file.fd) != 0 && errno != EINTR) {
+        return DosStatus::failure(dosErrorOf(errno, IoKind::write));
+    }
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::getFileTime(FileHandle h, std::uint16_t& date, std::uint16_t& time) {
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    DosStamp stamp = stampNow();
+    if (!file->port) {
+        struct stat st {};
+        if (::fstat(file->fd, &st) != 0) {
+            return DosStatus::failure(dosErrorOf(errno));
+        }
+        stamp = dosStampOf(st.st_mtim.tv_sec);
+    }
+    date = stamp.date;
+    time = stamp.time;
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::setFileTime(FileHandle h, std::uint16_t date, std::uint16_t time) {
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    if (file->port) {
+        return DosStatus::success();
+    }
+    const std::optional<std::time_t> t = hostTimeOf(date, time);
+    if (!t) {
+        return DosStatus::failure(kInvalidData);
+    }
+    const timespec stamp{*t, 0};
+    const timespec times[2] = {{0, UTIME_OMIT}, stamp};
+    if (::futimens(file->fd, times) != 0) {
+        return DosStatus::failure(dosErrorOf(errno));
+    }
+    file->stamp = stamp;
+    return DosStatus::success();
+}
+
+bool PosixDosFiles::isDevice(FileHandle h) {
+    const OpenFile* file = fileOf(h);
+    return file != nullptr && file->port != nullptr;
+}
+
+// By device and inode; a port written to a host file counts as that file.
+bool PosixDosFiles::sameFile(FileHandle a, FileHandle b) {
+    const OpenFile* first = fileOf(a);
+    const OpenFile* second = fileOf(b);
+    if (first == nullptr || second == nullptr || first->hostFd() < 0 || second->hostFd() < 0) {
+        return false;
+    }
+    struct stat one {};
+    struct stat two {};
+    return ::fstat(first->hostFd(), &one) == 0 && ::fstat(second->hostFd(), &two) == 0 &&
+           one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+DosStatus PosixDosFiles::commit(FileHandle h) {
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    if (file->port) {
+        return DosStatus::success();
+    }
+    if (::fsync(file->fd) != 0 && errno != EINVAL) {
+        return DosStatus::failure(dosErrorOf(errno, IoKind::write));
+    }
+    return DosStatus::success();
+}
+
+}  // namespace qv

@@ -1,0 +1,124 @@
+// The DOS-style view of the POSIX file system: drives, 8.3 names, find
+// first / find next, attributes, stamps, and the printer and serial ports.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/posix/dos_devices.h"
+#include "platform/host/posix/dos_names.h"
+#include "platform/host/posix/drive_map.h"
+#include "platform/host/posix/port_stream.h"
+#include "platform/host/posix/posix_config.h"
+#include "platform/platform.h"
+
+namespace qv {
+
+class PosixDosFiles : public DosFiles {
+public:
+    explicit PosixDosFiles(PosixConfig config);
+    ~PosixDosFiles() override;
+    PosixDosFiles(const PosixDosFiles&) = delete;
+    PosixDosFiles& operator=(const PosixDosFiles&) = delete;
+
+    DosStatus open(std::string_view path, OpenMode mode, FileHandle& handle) override;
+    DosStatus create(std::string_view path, FileHandle& handle) override;
+    DosStatus read(FileHandle h, void* data, std::size_t count, std::size_t& got) override;
+    DosStatus write(FileHandle h, const void* data, std::size_t count,
+                    std::size_t& written) override;
+    DosStatus seek(FileHandle h, std::int64_t offset, SeekFrom from,
+                   std::uint64_t& position) override;
+    DosStatus close(FileHandle h) override;
+    DosStatus getFileTime(FileHandle h, std::uint16_t& date, std::uint16_t& time) override;
+    DosStatus setFileTime(FileHandle h, std::uint16_t date, std::uint16_t time) override;
+    bool isDevice(FileHandle h) override;
+    bool sameFile(FileHandle a, FileHandle b) override;
+
+    DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) override;
+    DosStatus remove(std::string_view path) override;
+    DosStatus rename(std::string_view from, std::string_view to) override;
+    DosStatus commit(FileHandle h) override;
+    DosStatus replace(std::string_view from, std::string_view to) override;
+
+    DosStatus findFirst(std::string_view mask, std::uint16_t attributeMask,
+                        FindData& found) override;
+    DosStatus findNext(FindData& found) override;
+    void findClose(FindData& found) override;
+
+    DosStatus freeSpace(int drive, std::uint64_t& bytes) override;
+
+    int currentDrive() override { return currentDrive_; }
+    int selectDrive(int drive) override;
+    DosStatus currentDirectory(int drive, std::string& path) override;
+    DosStatus changeDirectory(std::string_view path) override;
+    DosStatus makeDirectory(std::string_view path) override;
+    DosStatus removeDirectory(std::string_view path) override;
+
+    // What a DOS path names on the host.
+    struct Resolved {
+        int drive = 0;
+        std::vector<std::string> dirParts;  // the containing directory below the root
+        std::string leaf;       // host name of the last component; empty: the path names dirParts
+        bool exists = false;    // leaf names an existing entry (broken links do not)
+        std::string typedLeaf;  // the last component as typed
+        std::string dirPath() const;
+        std::string hostPath() const;
+        const std::string* root = nullptr;
+    };
+    // Resolves every directory of the path and looks up its last component.
+    DosStatus resolve(std::string_view path, Resolved& out);
+
+private:
+    struct DirState {
+        NameTable names;
+        timespec mtime{};
+        bool scanned = false;
+        int readError = 0;  // errno of the last failed read of the directory
+    };
+    struct OpenFile {
+        int fd = -1;                       // disk files
+        std::unique_ptr<PortStream> port;  // devices
+        std::optional<timespec> stamp;     // set again at close, as DOS does
+        int hostFd() const { return port ? port->hostFd() : fd; }
+    };
+    struct Search {
+        std::vector<FindData> entries;
+        std::size_t next = 0;
+    };
+
+    DosStatus driveRoot(int drive, const std::string*& root);
+    DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
+    DosStatus openRegular(const Resolved& where, OpenMode mode, FileHandle& handle);
+    FileHandle addHandle(OpenFile file);
+    OpenFile* fileOf(FileHandle h);
+    DosStatus walk(int drive, std::vector<std::string>& parts,
+                   const std::vector<std::string>& comps, bool hostFirst);
+    bool lookup(const std::string& dirPath, const std::string& name, bool hostFirst,
+                std::string& host);
+    DirState& scanned(const std::string& dirPath, bool force);
+    std::vector<std::string>& currentParts(int drive);
+    std::string dosNameOf(const std::string& dirPath, const std::string& host);
+    DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);
+    bool isCurrentDirectory(int drive, const std::vector<std::string>& parts);
+    void addSearch(Search search, FindData& found);
+
+    PosixConfig config_;
+    DriveMap drives_;
+    int currentDrive_ = 2;
+    std::array<std::vector<std::string>, kMaxDrives> cwd_;
+    std::map<std::string, DirState> dirs_;
+    std::map<FileHandle, OpenFile> files_;
+    std::map<std::uint64_t, Search> searches_;
+    std::uint64_t nextSearch_ = 1;
+};
+
+}  // namespace qv

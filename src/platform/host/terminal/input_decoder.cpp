@@ -1,0 +1,520 @@
+#include "platform/host/terminal/input_decoder.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/host/terminal/cp437_glyphs.h"
+#include "platform/host/terminal/us_keyboard.h"
+
+namespace qv::term {
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr std::size_t kMaxEvents = 4096;  // far beyond any type-ahead; guards a flood
+
+bool isParam(unsigned char c) {
+    return c >= 0x30 && c <= 0x3F;
+}
+bool isIntermediate(unsigned char c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+bool isFinal(unsigned char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// The numbers of "1;5" or "<0;12;3"; a missing number counts as 0, sub-parameters
+// after ':' are ignored.
+struct Params {
+    std::array<int, 4> value{};
+    int count = 0;
+};
+Params splitParams(std::string_view text) {
+    Params p;
+    if (text.empty()) {
+        return p;
+    }
+    p.count = 1;
+    bool sub = false;
+    for (char c : text) {
+        if (c == ';') {
+            if (p.count < static_cast<int>(p.value.size())) {
+                ++p.count;
+            }
+            sub = false;
+        } else if (c == ':') {
+            sub = true;
+        } else if (c >= '0' && c <= '9' && !sub) {
+            int& v = p.value[static_cast<std::size_t>(p.count - 1)];
+            if (v < 100000) {
+                v = v * 10 + (c - '0');
+            }
+        }
+    }
+    return p;
+}
+
+unsigned modifiersOf(const Params& p) {
+    return p.count >= 2 && p.value[1] >= 2 ? static_cast<unsigned>(p.value[1] - 1) : 0u;
+}
+
+std::optional<NamedKey> letterKey(char final) {
+    switch (final) {
+        case 'A':
+            return NamedKey::up;
+        case 'B':
+            return NamedKey::down;
+        case 'C':
+            return NamedKey::right;
+        case 'D':
+            return NamedKey::left;
+        case 'H':
+            return NamedKey::home;
+        case 'F':
+            return NamedKey::end;
+        case 'P':
+            return NamedKey::f1;
+        case 'Q':
+            return NamedKey::f2;
+        case 'R':
+            return NamedKey::f3;
+        case 'S':
+            return NamedKey::f4;
+        default:
+            return std::nullopt;
+    }
+}
+
+// "ESC [ n ~" and rxvt's "ESC [ n ^" / "ESC [ n $"; rxvt numbers Shift+F3 to
+// Shift+F10 from 25 on.
+struct TildeKey {
+    NamedKey key;
+    unsigned modifiers;
+};
+std::optional<TildeKey> tildeKey(int n) {
+    switch (n) {
+        case 1:
+        case 7:
+            return TildeKey{NamedKey::home, 0};
+        case 2:
+            return TildeKey{NamedKey::insert, 0};
+        case 3:
+            return TildeKey{NamedKey::del, 0};
+        case 4:
+        case 8:
+            return TildeKey{NamedKey::end, 0};
+        case 5:
+            return TildeKey{NamedKey::pageUp, 0};
+        case 6:
+            return TildeKey{NamedKey::pageDown, 0};
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n - 11), 0};
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + n - 17), 0};
+        case 23:
+            return TildeKey{NamedKey::f11, 0};
+        case 24:
+            return TildeKey{NamedKey::f12, 0};
+        case 25:
+        case 26:
+            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f3) + n - 25),
+                            kModShift};
+        case 28:
+        case 29:
+            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f5) + n - 28),
+                            kModShift};
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f7) + n - 31),
+                            kModShift};
+        default:
+            return std::nullopt;
+    }
+}
+
+// Application-keypad keys (ESC O p .. ESC O y and friends) as the BIOS keypad gives them.
+std::optional<KeyCode> keypadKey(char final) {
+    static constexpr std::string_view kChars = "0123456789.-+*/=";
+    static constexpr std::array<std::uint8_t, 16> kScans = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C,
+                                                            0x4D, 0x47, 0x48, 0x49, 0x53, 0x4A,
+                                                            0x4E, 0x37, 0xE0, 0x0D};
+    char ch = 0;
+    if (final >= 'p' && final <= 'y') {
+        ch = static_cast<char>('0' + (final - 'p'));
+    } else {
+        switch (final) {
+            case 'n':
+                ch = '.';
+                break;
+            case 'm':
+                ch = '-';
+                break;
+            case 'k':
+                ch = '+';
+                break;
+            case 'j':
+                ch = '*';
+                break;
+            case 'o':
+                ch = '/';
+                break;
+            case 'X':
+                ch = '=';
+                break;
+            case 'M':
+                return static_cast<KeyCode>(0xE00D);  // keypad Enter
+            default:
+                return std::nullopt;
+        }
+    }
+    const auto index = kChars.find(ch);
+    return static_cast<KeyCode>(kScans[index] << 8 | static_cast<unsigned char>(ch));
+}
+
+}  // namespace
+
+InputDecoder::InputDecoder(bool utf8, int escDelayMs)
+    : utf8_(utf8), escDelayMs_(escDelayMs < 0 ? 0 : escDelayMs) {}
+
+void InputDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
+    advance(nowMs);
+    if (bytes.empty()) {
+        return;
+    }
+    buf_.append(bytes);
+    lastByteMs_ = nowMs;
+    parse();
+}
+
+void InputDecoder::advance(std::int64_t nowMs) {
+    if ((!buf_.empty() || discardingCsi_) && nowMs - lastByteMs_ >= escDelayMs_) {
+        resolveTimeout();
+    }
+}
+
+int InputDecoder::msUntilDue(std::int64_t nowMs) const {
+    if (buf_.empty() && !discardingCsi_) {
+        return -1;
+    }
+    const std::int64_t left = lastByteMs_ + escDelayMs_ - nowMs;
+    return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+InputEvent InputDecoder::popEvent() {
+    InputEvent e = events_.front();
+    events_.pop_front();
+    return e;
+}
+
+void InputDecoder::emitKey(KeyCode key) {
+    if (events_.size() < kMaxEvents) {
+        InputEvent e;
+        e.type = InputEvent::Type::key;
+        e.key = key;
+        events_.push_back(e);
+    }
+}
+
+void InputDecoder::emitMouse(int code, int col, int row, bool release) {
+    if ((code & 64) || (code & 128)) {
+        return;  // wheel and extra buttons: nothing the program reads
+    }
+    static constexpr std::array<int, 4> kButton = {0, 2, 1, -1};  // xterm order to driver bits
+    MouseEvent m;
+    m.col = col;
+    m.row = row;
+    m.button = kButton[static_cast<std::size_t>(code & 3)];
+    if (release) {
+        m.kind = MouseEvent::Kind::release;
+    } else if (code & 32) {
+        m.kind = MouseEvent::Kind::motion;
+    } else {
+        // X10 reports every release as button 3, without saying which.
+        m.kind = m.button < 0 ? MouseEvent::Kind::release : MouseEvent::Kind::press;
+    }
+    if (events_.size() < kMaxEvents) {
+        InputEvent e;
+        e.type = InputEvent::Type::mouse;
+        e.mouse = m;
+        events_.push_back(e);
+    }
+}
+
+void InputDecoder::parse() {
+    pos_ = 0;
+    while (pos_ < buf_.size()) {
+        if (parseOne() == Step::incomplete) {
+            break;
+        }
+    }
+    buf_.erase(0, pos_);
+    pos_ = 0;
+}
+
+void InputDecoder::resolveTimeout() {
+    // What is left is a prefix that never completed.
+    if (buf_.size() == 1 && buf_[0] == kEsc) {
+        emitKey(keyOfByte(0x1B));
+    } else if (buf_.size() == 2 && buf_[0] == kEsc) {
+        emitKey(altKeyOfByte(static_cast<std::uint8_t>(buf_[1])));
+    }
+    buf_.clear();
+    pos_ = 0;
+    discardingCsi_ = false;
+}
+
+InputDecoder::Step InputDecoder::parseOne() {
+    const auto c = static_cast<unsigned char>(buf_[pos_]);
+    if (discardingCsi_) {
+        consume(1);
+        if (!isParam(c) && !isIntermediate(c)) {
+            discardingCsi_ = false;
+            if (!isFinal(c)) {
+                --pos_;  // not part of the sequence: read it again
+            }
+        }
+        return Step::done;
+    }
+    if (c == kEsc) {
+        return parseEscape();
+    }
+    if (c >= 0x80) {
+        return parseUtf8();
+    }
+    emitKey(keyOfByte(c));
+    consume(1);
+    return Step::done;
+}
+
+InputDecoder::Step InputDecoder::parseEscape() {
+    if (pos_ + 1 >= buf_.size()) {
+        return Step::incomplete;
+    }
+    const auto next = static_cast<unsigned char>(buf_[pos_ + 1]);
+    if (next == '[') {
+        return parseCsi();
+    }
+    if (next == 'O') {
+        return parseSs3();
+    }
+    if (next == kEsc) {
+        emitKey(keyOfByte(0x1B));  // Esc pressed twice, or Esc before a sequence
+        consume(1);
+        return Step::done;
+    }
+    if (next >= 0x80) {
+        consume(1);  // Alt with a non-ASCII character: the character alone
+        return Step::done;
+    }
+    emitKey(altKeyOfByte(next));
+    consume(2);
+    return Step::done;
+}
+
+InputDecoder::Step InputDecoder::parseCsi() {
+    const std::size_t start = pos_ + 2;
+    if (start >= buf_.size()) {
+        return Step::incomplete;
+    }
+    const char first = buf_[start];
+    if (first == '[') {  // Linux console F1 to F5: ESC [ [ A .. E
+        if (start + 1 >= buf_.size()) {
+            return Step::incomplete;
+        }
+        const char key = buf_[start + 1];
+        if (key >= 'A' && key <= 'E') {
+            emitKey(namedKey(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + key - 'A'), 0));
+            consume(4);
+        } else {
+            consume(3);
+        }
+        return Step::done;
+    }
+    if (first == 'M') {
+        return parseX10Mouse();
+    }
+    std::size_t i = start;
+    while (i < buf_.size()) {
+        const auto c = static_cast<unsigned char>(buf_[i]);
+        if (isParam(c) || (isIntermediate(c) && c != '$')) {
+            if (i - pos_ + 1 >= kMaxSequence) {
+                consume(i - pos_ + 1);
+                discardingCsi_ = true;
+                return Step::done;
+            }
+            ++i;
+            continue;
+        }
+        if (isFinal(c) || c == '$') {
+            interpretCsi(std::string_view(buf_).substr(start, i - start), static_cast<char>(c));
+            consume(i - pos_ + 1);
+            return Step::done;
+        }
+        // A byte that cannot be part of a sequence: drop the broken prefix, keep the byte.
+        consume(i - pos_);
+        return Step::done;
+    }
+    return Step::incomplete;
+}
+
+InputDecoder::Step InputDecoder::parseSs3() {
+    std::size_t i = pos_ + 2;
+    while (i < buf_.size()) {
+        const auto c = static_cast<unsigned char>(buf_[i]);
+        if ((c >= '0' && c <= '9') || c == ';') {
+            if (i - pos_ + 1 >= kMaxSequence) {
+                consume(i - pos_ + 1);
+                discardingCsi_ = true;
+                return Step::done;
+            }
+            ++i;
+            continue;
+        }
+        if (isFinal(c)) {
+            const auto params = splitParams(std::string_view(buf_).substr(pos_ + 2, i - pos_ - 2));
+            // "ESC O 5 A" carries the modifier as its only number.
+            const unsigned mods = params.count == 1 && params.value[0] >= 2
+                                      ? static_cast<unsigned>(params.value[0] - 1)
+                                      : modifiersOf(params);
+            const char f = static_cast<char>(c);
+            if (auto key = letterKey(f)) {
+                emitKey(namedKey(*key, mods));
+            } else if (f >= 'a' && f <= 'd') {  // rxvt: Ctrl+arrows
+                static constexpr std::array<NamedKey, 4> kArrows = {
+                    NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
+                emitKey(namedKey(kArrows[static_cast<std::size_t>(f - 'a')], kModCtrl));
+            } else if (auto pad = keypadKey(f)) {
+                emitKey(*pad);
+            }
+            consume(i - pos_ + 1);
+            return Step::done;
+        }
+        consume(i - pos_);
+        return Step::done;
+    }
+    return Step::incomplete;
+}
+
+InputDecoder::Step InputDecoder::parseX10Mouse() {
+    // ESC [ M then three bytes, each 32 + value.
+    if (pos_ + 6 > buf_.size()) {
+        return Step::incomplete;
+    }
+    const int code = static_cast<unsigned char>(buf_[pos_ + 3]) - 32;
+    const int col = static_cast<unsigned char>(buf_[pos_ + 4]) - 32;
+    const int row = static_cast<unsigned char>(buf_[pos_ + 5]) - 32;
+    consume(6);
+    if (code >= 0 && col >= 1 && row >= 1) {
+        emitMouse(code, col, row, false);
+    }
+    return Step::done;
+}
+
+void InputDecoder::interpretSgrMouse(std::string_view params, char final) {
+    const Params p = splitParams(params.substr(1));
+    if (p.count != 3 || p.value[1] < 1 || p.value[2] < 1) {
+        return;
+    }
+    emitMouse(p.value[0], p.value[1], p.value[2], final == 'm');
+}
+
+void InputDecoder::interpretCsi(std::string_view params, char final) {
+    if (!params.empty() && params[0] == '<') {
+        if (final == 'M' || final == 'm') {
+            interpretSgrMouse(params, final);
+        }
+        return;
+    }
+    if (!params.empty() && (params[0] < '0' || params[0] > ';')) {
+        return;  // private replies ('?', '>', '='): nothing typed
+    }
+    const Params p = splitParams(params);
+    if (auto key = letterKey(final)) {
+        emitKey(namedKey(*key, modifiersOf(p)));
+        return;
+    }
+    switch (final) {
+        case '~':
+        case '^':
+        case '$':
+        case '@': {
+            auto tilde = tildeKey(p.value[0]);
+            if (!tilde) {
+                return;
+            }
+            unsigned mods = tilde->modifiers | modifiersOf(p);
+            if (final == '^' || final == '@') {
+                mods |= kModCtrl;
+            } else if (final == '$') {
+                mods |= kModShift;
+            }
+            emitKey(namedKey(tilde->key, mods));
+            return;
+        }
+        case 'Z':
+            emitKey(static_cast<KeyCode>(0x0F00));  // Shift+Tab
+            return;
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd': {  // rxvt: Shift+arrows, the same keys as plain arrows
+            static constexpr std::array<NamedKey, 4> kArrows = {NamedKey::up, NamedKey::down,
+                                                                NamedKey::right, NamedKey::left};
+            emitKey(namedKey(kArrows[static_cast<std::size_t>(final - 'a')], 0));
+            return;
+        }
+        default:
+            return;  // unknown: swallowed
+    }
+}
+
+InputDecoder::Step InputDecoder::parseUtf8() {
+    const auto lead = static_cast<unsigned char>(buf_[pos_]);
+    if (!utf8_) {
+        consume(1);  // unknown 8-bit character set: nothing sensible to map
+        return Step::done;
+    }
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        consume(1);
+        return Step::done;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (pos_ + k >= buf_.size()) {
+            return Step::incomplete;
+        }
+        const auto c = static_cast<unsigned char>(buf_[pos_ + k]);
+        if ((c & 0xC0) != 0x80) {
+            consume(k);  // broken sequence: drop it, read the byte again
+            return Step::done;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    consume(length);
+    const int ch = unicodeToCp437(cp);
+    if (ch >= 0) {
+        emitKey(keyOfCp437(static_cast<std::uint8_t>(ch)));
+    }
+    return Step::done;
+}
+
+}  // namespace qv::term

@@ -1,0 +1,83 @@
+// Turns one block of a text file into printer output: drops, translates and
+// expands bytes, applies the print mode's blank-line rules, joins, trims and
+// wraps lines, and starts every line with its margin and number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "printing/char_translation.h"
+#include "printing/page_layout.h"
+#include "printing/print_job.h"
+
+namespace qv {
+
+class SettingsRecord;
+class Keyboard;
+
+// What the formatter hands back to the run while it works.
+class FormatEvents {
+public:
+    virtual ~FormatEvents() = default;
+    // A key is waiting after a character was taken.
+    virtual void checkStopKey() = 0;
+    // The block is formatted: progress, then the block's output is written and
+    // the output area emptied.
+    virtual void blockFormatted(std::size_t count) = 0;
+};
+
+class LineFormatter {
+public:
+    LineFormatter(const SettingsRecord& settings, PrintJob& job, PageLayout& layout,
+                  Keyboard& keyboard, FormatEvents& events)
+        : settings_(settings), job_(job), layout_(layout), keyboard_(keyboard), events_(events) {}
+
+    // The effective margins: L, and R (0 = none) reduced for the line numbers.
+    static std::uint32_t effectiveLeft(const SettingsRecord& settings);
+    static std::uint32_t effectiveRight(const SettingsRecord& settings);
+
+    // Formats the first count bytes of job.block (at most kBlockSize).
+    void formatBlock(std::size_t count);
+
+private:
+    void startBlock();
+    // Takes the text from the byte just read on while it fits; true on a stop.
+    bool takeTextRun();
+    // Both answer false when the line feed is dropped.
+    bool takeLineFeed();
+    bool applyBlankLineRule();
+    void lineFeedToSpace();
+    void outputChar(std::uint8_t c);
+    void appendChar(std::uint8_t c);
+    void endLine(bool skipBlanks);
+    void expandTab();
+    void trimTrailingBlanks();
+    void wrapLine(std::uint8_t c);
+    void skipLeadingBlanks();
+    void skipBlanksAtInput();
+    std::uint8_t sourceAt(std::size_t pos) const;
+
+    const SettingsRecord& settings_;
+    PrintJob& job_;
+    PageLayout& layout_;
+    Keyboard& keyboard_;
+    FormatEvents& events_;
+
+    // Per block.
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;  // index of the next byte to take
+    std::uint32_t left_ = 0;
+    std::uint32_t right_ = 0;
+    int pmode_ = 0;
+    bool translate_ = false;
+    bool filter_ = false;
+    bool lineNumbers_ = false;
+    bool smartMode_ = false;
+    bool linefeedStrip_ = false;
+    TranslationTable table_{};
+    std::vector<std::uint8_t> carry_;  // characters a wrap moves to the next line
+    std::vector<std::uint8_t> carrySource_;
+};
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+// Where pages end and what a page break sends, the header box at the start of
+// every printed file, and the line number field.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "printing/char_translation.h"
+#include "printing/print_job.h"
+#include "screen/number_text.h"
+
+namespace qv {
+
+class SettingsRecord;
+class DateTime;
+
+// The page count shown while a file is formatted (status box or preview window).
+class PageEvents {
+public:
+    virtual ~PageEvents() = default;
+    virtual void showPageNumber(std::uint16_t pageNumber) = 0;
+};
+
+// Appends texts to the print output, translating box characters when the
+// translation is on.
+class PrintSink : public TextSink {
+public:
+    PrintSink(std::vector<std::uint8_t>& out, const TranslationTable* table)
+        : out_(out), table_(table) {}
+    void put(std::uint8_t ch) override { out_.push_back(table_ ? (*table_)[ch] : ch); }
+    bool forPrint() const override { return true; }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    const TranslationTable* table_;
+};
+
+inline constexpr int kHeaderLines = 6;
+inline constexpr int kHeaderWidth = 78;
+inline constexpr std::size_t kHeaderNameMax = 55;
+
+class PageLayout {
+public:
+    PageLayout(const SettingsRecord& settings, PrintJob& job, PageEvents& events)
+        : settings_(settings), job_(job), events_(events) {}
+
+    // Called before the line end is appended; may append the page-break output.
+    void countLine();
+    void newPage(bool pageMark);
+    void emitLineNumber();
+    // Appends the six header lines for job.fileName; dates come from dateTime's
+    // current fields (the system date just read) and the stamp of job.input.
+    void emitHeader(DateTime& dateTime);
+
+private:
+    const SettingsRecord& settings_;
+    PrintJob& job_;
+    PageEvents& events_;
+};
+
+}  // namespace qv

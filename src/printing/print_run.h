@@ -1,0 +1,96 @@
+// The print run: the tagged files of the list page (or the file under the
+// cursor) one by one, each as many times as its copy count says, through the
+// formatter to the output, with the status box, stop keys, page range and
+// single-sheet prompts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "printing/line_formatter.h"
+#include "printing/page_layout.h"
+#include "printing/print_file_source.h"
+#include "printing/print_job.h"
+
+namespace qv {
+
+class SettingsRecord;
+class TextScreen;
+class Input;
+class Mouse;
+class DateTime;
+class PrinterOutput;
+struct Platform;
+
+// The file inspection feeding the margin deletion (the results go to
+// job.inspection); wait: show the result and wait for a key.
+class FileInspection {
+public:
+    virtual ~FileInspection() = default;
+    virtual void inspectFile(const std::string& name, bool wait) = 0;
+};
+
+class PrintRun : public FormatEvents, public PageEvents {
+public:
+    PrintRun(Platform& platform, SettingsRecord& settings, PrintJob& job, TextScreen& screen,
+             Input& input, Mouse& mouse, DateTime& dateTime, PrintFileSource& source,
+             PrinterOutput& output);
+
+    // Ctrl-P asks for a page range first.
+    void startPrintRun(bool withPageRange);
+    void runPrintJob(RunKind kind);
+    void askCopies();
+    void showCopies(std::uint8_t copies);
+    // Both answer false when cancelled with Esc.
+    bool askPageRange();
+    bool confirmSingleFile();
+    // True when the sheet was refused (Esc).
+    bool sheetPrompt();
+    void reportPrinterNotReady();
+    void closeInput();
+
+    // Where a preview shows its running page count.
+    void setPageCountPosition(int row, int col) {
+        countRow_ = row;
+        countCol_ = col;
+    }
+    void setInspection(FileInspection* inspection) { inspection_ = inspection; }
+
+    void checkStopKey() override;
+    void blockFormatted(std::size_t count) override;
+    void showPageNumber(std::uint16_t pageNumber) override;
+
+    LineFormatter& formatter() { return formatter_; }
+    PageLayout& layout() { return layout_; }
+
+private:
+    enum class FileEnd { next, endRun };
+    FileEnd printOneFile();
+    FileEnd formatFile();
+    FileEnd endOfFile();
+    FileEnd endRunWithBeep();
+    bool takeNextFile();
+    void setUpProgress();
+    void drawStatusBox();
+    void drawProgress(std::size_t count);
+    void resetFileState();
+    bool isEsc(KeyCode k) const;
+
+    Platform& platform_;
+    SettingsRecord& settings_;
+    PrintJob& job_;
+    TextScreen& screen_;
+    Input& input_;
+    Mouse& mouse_;
+    DateTime& dateTime_;
+    PrintFileSource& source_;
+    PrinterOutput& output_;
+    PageLayout layout_;
+    LineFormatter formatter_;
+    FileInspection* inspection_ = nullptr;
+    bool lastFileRefused_ = false;
+    int countRow_ = 18;
+    int countCol_ = 45;
+};
+
+}  // namespace qv

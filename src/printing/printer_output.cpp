@@ -1,0 +1,301 @@
+#include "printing/printer_output.h"
+
+#include <algorithm>
+
+#include "printing/print_run.h"
+#include "printing/printer_codes.h"
+#include "screen/input.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint8_t kFormFeedByte = 12;
+constexpr std::uint8_t kRedirectErrorAttr = 0x4E;
+constexpr unsigned kMessageHundredths = 90;
+constexpr std::uint8_t kTargetNamed = 2;
+
+constexpr std::uint16_t kSelectors[3] = {kSelectorLpt1, kSelectorLpt2, kSelectorNamed};
+
+struct TextAt {
+    int row, col;
+    const char* text;
+};
+
+constexpr TextAt kDeviceNameTexts[] = {
+    {13, 21, "Input the output device here."},
+    {14, 21, "Example: PRN      FILENAME     COM1"},
+    {18, 21, "If a FILE, will APPEND to it."},
+};
+
+}  // namespace
+
+PrinterOutput::PrinterOutput(SettingsRecord& settings, PrintJob& job, DosFiles& files,
+                             TextScreen& screen, Input& input, PrintRun& run)
+    : settings_(settings), job_(job), files_(files), screen_(screen), input_(input), run_(run) {}
+
+// ---------------------------------------------------------------- target
+
+std::string PrinterOutput::targetName() const {
+    switch (settings_.outputTarget()) {
+        case 0:
+            return "Lpt1";
+        case 1:
+            return "Lpt2";
+        default: {
+            // Up to the NUL, and never more than the 40 characters the field holds.
+            const auto name = settings_.deviceName();
+            const auto end = std::find(name.begin(), name.begin() + kDeviceNameMax, 0);
+            return std::string(name.begin(), end);
+        }
+    }
+}
+
+void PrinterOutput::setTarget(std::uint8_t target) {
+    settings_.setOutputTarget(target);
+    settings_.setDeviceSelector(kSelectors[target]);
+    deviceReference_ = targetName();
+}
+
+void PrinterOutput::cycleOutputTarget() {
+    const std::uint8_t current = settings_.outputTarget();
+    setTarget(current >= kTargetNamed ? 0 : static_cast<std::uint8_t>(current + 1));
+    FileHandle h = kNoHandle;
+    if (files_.open(deviceReference_, OpenMode::write, h))
+        files_.close(h);
+}
+
+void PrinterOutput::refreshOutputTarget() {
+    // A target out of range (a crafted settings file) counts as Lpt1.
+    if (settings_.outputTarget() > kTargetNamed)
+        settings_.setOutputTarget(0);
+    for (int i = 0; i < 3; ++i)
+        cycleOutputTarget();
+}
+
+void PrinterOutput::editDeviceName() {
+    screen_.openFramedWindow(12, 20, 19, 62, settings_.normal(), settings_.normal());
+    for (const TextAt& t : kDeviceNameTexts)
+        screen_.putStringAt(t.row, t.col, t.text);
+    screen_.fillRect(16, 21, 16, 61, settings_.highlite());
+    screen_.currentAttr = settings_.highlite();
+    screen_.moveTo(16, 21);
+    screen_.showCursor();
+    LineBuffer line(static_cast<std::uint8_t>(kDeviceNameMax));
+    input_.readLine(line);
+    screen_.hideCursor();
+    if (line.cancelled()) {
+        settings_.setDeviceNameLength(LineBuffer::kCancelled);
+    } else {
+        const std::string typed = line.str();
+        auto name = settings_.deviceName();
+        std::fill(name.begin(), name.end(), 0);
+        std::copy(typed.begin(), typed.end(), name.begin());
+        settings_.setDeviceNameCapacity(static_cast<std::uint8_t>(kDeviceNameMax));
+        settings_.setDeviceNameLength(static_cast<std::uint8_t>(typed.size()));
+    }
+    if (settings_.outputTarget() == kTargetNamed)
+        deviceReference_ = targetName();
+    screen_.closeWindow();
+}
+
+bool PrinterOutput::openTarget() {
+    const std::string name = targetName();
+    const bool named = settings_.outputTarget() >= kTargetNamed;
+    FileHandle h = kNoHandle;
+    DosStatus status = files_.open(name, OpenMode::write, h);
+    if (!status && named) {
+        // Only a name with no file behind it is created: creating truncates, and
+        // an existing file that failed to open must not lose its contents.
+        std::uint16_t attributes = 0;
+        if (!files_.getAttributes(name, attributes))
+            status = files_.create(name, h);
+    }
+    if (!status)
+        return false;
+    if (named) {
+        std::uint64_t position = 0;
+        files_.seek(h, 0, SeekFrom::end, position);
+    }
+    job_.output = h;
+    return true;
+}
+
+void PrinterOutput::closeOutput() {
+    if (job_.output != kNoHandle)
+        files_.close(job_.output);
+    job_.output = kNoHandle;
+}
+
+bool PrinterOutput::isOutputFile(FileHandle input) {
+    return job_.output != kNoHandle && input != kNoHandle && files_.sameFile(input, job_.output);
+}
+
+// ---------------------------------------------------------------- stream
+
+void PrinterOutput::sendCode(PrinterCode which) {
+    appendPrinterCode(settings_, which, job_.out);
+}
+
+void PrinterOutput::sendFormFeed() {
+    if (job_.runKind != RunKind::preview)
+        sendCode(PrinterCode::formFeed);
+}
+
+void PrinterOutput::sendStartCodes() {
+    emptyOutputBuffer();
+    sendCode(PrinterCode::initialize);
+    if (settings_.compressOn())
+        sendCode(PrinterCode::compress);
+    if (settings_.picaOn())
+        sendCode(PrinterCode::pica);
+    if (settings_.nlqOn())
+        sendCode(PrinterCode::nlq);
+    if (settings_.specialOn())
+        sendCode(PrinterCode::special);
+    flushOutput();
+}
+
+bool PrinterOutput::writeAll(FileHandle h, const std::uint8_t* data, std::size_t count) {
+    std::size_t written = 0;
+    const DosStatus status = files_.write(h, data, count, written);
+    return status && written == count;
+}
+
+void PrinterOutput::flushOutput() {
+    if (job_.runKind != RunKind::preview && !job_.out.empty() && !job_.writeFailed) {
+        if (!writeAll(job_.output, job_.out.data(), job_.out.size()))
+            job_.writeFailed = true;
+    }
+    emptyOutputBuffer();
+}
+
+void PrinterOutput::writeBlockOutput() {
+    if (job_.beforeRange || job_.runKind == RunKind::preview || job_.writeFailed ||
+        job_.out.empty()) {
+        emptyOutputBuffer();
+        return;
+    }
+    if (settings_.singleSheet()) {
+        writeSheetBySheet();
+    } else if (!writeAll(job_.output, job_.out.data(), job_.out.size())) {
+        job_.writeFailed = true;
+    }
+    emptyOutputBuffer();
+}
+
+void PrinterOutput::writeSheetBySheet() {
+    job_.firstSheet = false;
+    for (const std::uint8_t b : job_.out) {
+        const std::uint8_t byte = b == kPageMark ? kFormFeedByte : b;
+        if (!writeAll(job_.output, &byte, 1)) {
+            job_.writeFailed = true;
+            return;
+        }
+        if (byte != kFormFeedByte)
+            continue;
+        const bool lastOfRange =
+            job_.rangeActive &&
+            static_cast<int>(job_.sheetNumber) > static_cast<int>(job_.rangeLast) - job_.rangeFirst;
+        if (!lastOfRange && run_.sheetPrompt())
+            return;  // refused: the rest stays unprinted
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void PrinterOutput::formFeedNow() {
+    FileHandle h = kNoHandle;
+    if (files_.open(targetName(), OpenMode::write, h)) {
+        if (!files_.isDevice(h)) {
+            std::uint64_t position = 0;
+            files_.seek(h, 0, SeekFrom::end, position);
+        }
+        std::vector<std::uint8_t> bytes;
+        appendPrinterCode(settings_, PrinterCode::formFeed, bytes);
+        if (!bytes.empty())
+            writeAll(h, bytes.data(), bytes.size());
+        files_.close(h);
+    }
+    screen_.openFramedWindow(17, 22, 19, 40, settings_.normal(), settings_.normal());
+    screen_.putStringAt(18, 24, "Form Feed sent!");
+    input_.beep(BeepKind::done);
+    input_.delayHundredths(kMessageHundredths);
+    screen_.closeWindow();
+}
+
+bool PrinterOutput::askOverwrite() {
+    screen_.putStringAt(3, 9, " File Exist!  Overwrite? (y/n)");
+    return input_.askYesNo();
+}
+
+bool PrinterOutput::createRedirectFile(const std::string& name, FileHandle& handle) {
+    const DosStatus status = files_.create(name, handle);
+    if (status)
+        return true;
+    screen_.putStringAt(2, 8,
+                        status.error == dos::accessDenied ? "WRITE PROTECT ON / Too many Files"
+                                                          : "WRITE ERROR!  Disk in drive? ",
+                        kRedirectErrorAttr);
+    input_.beep(BeepKind::error);
+    input_.delayHundredths(kMessageHundredths);
+    return false;
+}
+
+bool PrinterOutput::redirectToFile() {
+    job_.runKind = RunKind::redirect;
+    job_.pageNumber = 1;
+    const std::uint8_t savedSingleSheet = settings_.singleSheet();
+    settings_.setSingleSheet(0);
+    auto leave = [&](bool rebuild) {
+        settings_.setSingleSheet(savedSingleSheet);
+        job_.runKind = RunKind::print;
+        return rebuild;
+    };
+
+    screen_.openFramedWindow(0, 0, 4, 79, settings_.highlite(), settings_.highlite());
+    screen_.putStringAt(0, 2, " Enter Filename to Redirect: > to:");
+    screen_.currentAttr = settings_.today();
+    screen_.moveTo(2, 1);
+    screen_.showCursor();
+    LineBuffer line(static_cast<std::uint8_t>(kFileNameCapacity));
+    input_.readLine(line);
+    screen_.hideCursor();
+    screen_.currentAttr = settings_.highlite();
+    const std::string name = line.str();
+    if (line.cancelled() || name.empty()) {
+        screen_.closeWindow();
+        return leave(false);
+    }
+
+    std::uint16_t attributes = 0;
+    if (files_.getAttributes(name, attributes) && !askOverwrite()) {
+        screen_.closeWindow();
+        return leave(false);
+    }
+    FileHandle h = kNoHandle;
+    if (!createRedirectFile(name, h)) {
+        screen_.closeWindow();
+        return leave(false);
+    }
+    screen_.closeWindow();
+
+    job_.output = h;
+    job_.writeFailed = false;
+    run_.runPrintJob(RunKind::redirect);
+    job_.pageNumber = 1;
+    if (!settings_.redirectCodesOff() && !job_.writeFailed) {
+        sendCode(PrinterCode::end);
+        flushOutput();
+    }
+    closeOutput();
+    run_.closeInput();
+    // A file that could not be written whole is not reported as done.
+    if (job_.writeFailed)
+        run_.reportPrinterNotReady();
+    return leave(true);
+}
+
+}  // namespace qv

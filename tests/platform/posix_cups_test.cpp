@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/host/posix/posix_dos_files.h"
+#include "platform/posix_temp_tree.h"
+#include "support/cups_server.h"
+
+namespace qv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PosixCups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::CupsServer::installed()) {
+            GTEST_SKIP() << "cupsd is not installed (Debian packages cups-daemon, cups-client)";
+        }
+        std::string why;
+        ASSERT_TRUE(server.start(why)) << why;
+        const char* old = ::getenv("CUPS_SERVER");
+        hadServer = old != nullptr;
+        oldServer = old != nullptr ? old : "";
+        ::setenv("CUPS_SERVER", server.address().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadServer) {
+            ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
+        } else {
+            ::unsetenv("CUPS_SERVER");
+        }
+    }
+    PosixConfig config(const std::string& lpt1) {
+        PosixConfig c;
+        c.drives = {{'C', tree.path()}};
+        c.startDirectory = tree.path();
+        c.lpt1 = lpt1;
+        return c;
+    }
+
+    test::TempTree tree;
+    test::CupsServer server;
+    bool hadServer = false;
+    std::string oldServer;
+};
+
+TEST_F(PosixCups, BytesArriveUnchangedAsOneRawJob) {
+    PosixDosFiles files(config("cups:" + server.queue()));
+    std::string bytes = "\x1b@Hello\r\n";
+    for (int b = 0; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+    }
+    bytes += std::string("\0\0\x1b\xff\x0c", 5);
+    FileHandle h = kNoHandle;
+    ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+    EXPECT_TRUE(files.isDevice(h));
+    std::size_t written = 0;
+    ASSERT_TRUE(files.write(h, bytes.data(), 100, written));
+    ASSERT_TRUE(files.write(h, bytes.data() + 100, bytes.size() - 100, written));
+    EXPECT_EQ(written, bytes.size() - 100);
+    ASSERT_TRUE(files.close(h));
+
+    const auto received = server.waitForJob(30s);
+    ASSERT_TRUE(received.has_value()) << "no job reached the device";
+    EXPECT_EQ(*received, bytes);
+    EXPECT_EQ(server.jobCount(), 1);
+}
+
+TEST_F(PosixCups, DefaultDestinationAndAnOpenWithoutWritesMakesNoJob) {
+    ASSERT_TRUE(server.admin("/usr/sbin/lpadmin", {"-d", server.queue()}));
+    PosixDosFiles files(config("cups"));
+    FileHandle h = kNoHandle;
+    ASSERT_TRUE(files.open("PRN", OpenMode::write, h));  // the target check
+    ASSERT_TRUE(files.close(h));
+    EXPECT_EQ(server.jobCount(), 0);
+    EXPECT_FALSE(server.waitForJob(500ms).has_value());
+
+    ASSERT_TRUE(files.open("PRN", OpenMode::write, h));
+    std::size_t written = 0;
+    ASSERT_TRUE(files.write(h, "\x0c", 1, written));
+    ASSERT_TRUE(files.close(h));
+    EXPECT_EQ(server.waitForJob(30s).value_or("<none>"), "\x0c");
+}
+
+TEST_F(PosixCups, UnknownRejectingOrStoppedDestinationsAreNotReady) {
+    FileHandle h = kNoHandle;
+    PosixDosFiles unknown(config("cups:no-such-queue"));
+    EXPECT_EQ(unknown.open("LPT1", OpenMode::write, h).error, dos::notReady);
+
+    PosixDosFiles files(config("cups:" + server.queue()));
+    // A queue that stops taking jobs after the open refuses the job at the first write.
+    ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsreject", {server.queue()}));
+    std::size_t written = 0;
+    EXPECT_FALSE(files.write(h, "abc", 3, written));
+    EXPECT_EQ(written, 0u);
+    EXPECT_FALSE(files.write(h, "abc", 3, written));
+    files.close(h);
+    EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept", {server.queue()}));
+    ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable", {server.queue()}));
+    EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+
+    server.stop();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/posix/dos_devices.h"
+#include "platform/host/posix/dos_names.h"
+
+namespace qv {
+namespace {
+
+TEST(PosixNames, ValidShortNamesKeepThemselvesUpperCased) {
+    struct Case {
+        const char* host;
+        const char* dos;  // nullptr: needs an alias
+    };
+    const Case cases[] = {
+        {"readme.txt", "README.TXT"},
+        {"Makefile", "MAKEFILE"},
+        {"A", "A"},
+        {"12345678.123", "12345678.123"},
+        {"x~1.c", "X~1.C"},
+        {"$tmp#!.{}", "$TMP#!.{}"},
+        {"123456789", nullptr},
+        {"a.html", nullptr},
+        {"a.b.c", nullptr},
+        {"abc.", nullptr},
+        {".profile", nullptr},
+        {"my file", nullptr},
+        {"a+b", nullptr},
+        {"caf\xc3\xa9", nullptr},
+        {"tab\tx", nullptr},
+        {"prn.txt", nullptr},
+        {"NUL", nullptr},
+        {"com1", nullptr},
+        {"lpt3", "LPT3"},
+        {"a*b", nullptr},
+        {"a?", nullptr},
+        {"a\\b", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto got = shortNameOf(c.host);
+        if (c.dos == nullptr) {
+            EXPECT_FALSE(got.has_value()) << c.host << " -> " << got.value_or("");
+        } else {
+            EXPECT_EQ(got.value_or("<none>"), c.dos) << c.host;
+        }
+    }
+}
+
+TEST(PosixNames, AliasesTakeSixCharactersNumberAndLastExtension) {
+    struct Case {
+        const char* host;
+        unsigned n;
+        const char* alias;
+    };
+    const Case cases[] = {
+        {"longfilename.txt", 1, "LONGFI~1.TXT"},
+        {"archive.tar.gz", 1, "ARCHIV~1.GZ"},
+        {"page.html", 2, "PAGE~2.HTM"},
+        {"my file[1];=,\".doc", 1, "MY_FIL~1.DOC"},
+        {".profile", 1, "PROFIL~1"},
+        {".config", 1, "CONFIG~1"},
+        {"caf\xc3\xa9 au lait", 1, "CAF___~1"},
+        {"longfilename.txt", 10, "LONGF~10.TXT"},
+        {"longfilename.txt", 123456, "L~123456.TXT"},
+        {"...", 1, "_~1"},
+        {"a b.c d", 3, "A_B~3.C_D"},
+        {"prn.txt", 1, "PRN~1.TXT"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(aliasOf(c.host, c.n), c.alias) << c.host;
+    }
+}
+
+TEST(PosixNames, TableAssignsInByteOrderWithoutCollisions) {
+    NameTable table;
+    table.update({"readme.txt", "README.TXT", "Readme.Txt", "longfilename.txt", "longfile2.txt",
+                  "LONGFI~1.TXT"});
+    // "README.TXT" sorts first, so it keeps the name; the other two get aliases.
+    EXPECT_EQ(*table.dosName("README.TXT"), "README.TXT");
+    EXPECT_EQ(*table.dosName("Readme.Txt"), "README~1.TXT");
+    EXPECT_EQ(*table.dosName("readme.txt"), "README~2.TXT");
+    // A valid short name is never taken away by an alias.
+    EXPECT_EQ(*table.dosName("LONGFI~1.TXT"), "LONGFI~1.TXT");
+    EXPECT_EQ(*table.dosName("longfile2.txt"), "LONGFI~2.TXT");
+    EXPECT_EQ(*table.dosName("longfilename.txt"), "LONGFI~3.TXT");
+
+    std::vector<std::string> seen;
+    for (const auto& [host, dos] : table.entries()) {
+        seen.push_back(dos);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
+
+TEST(PosixNames, NamesStayStableWhenOthersComeAndGo) {
+    NameTable table;
+    table.update({"zebradocument.txt", "zebranotes.txt"});
+    EXPECT_EQ(*table.dosName("zebradocument.txt"), "ZEBRAD~1.TXT");
+    EXPECT_EQ(*table.dosName("zebranotes.txt"), "ZEBRAN~1.TXT");
+
+    // A name added between two listings sorts before the others but takes the
+    // next free number; the old aliases stay as they were.
+    table.update({"zebradocument.txt", "zebranotes.txt", "zebradance.txt", "zebradxxx.txt"});
+    EXPECT_EQ(*table.dosName("zebradocument.txt"), "ZEBRAD~1.TXT");
+    EXPECT_EQ(*table.dosName("zebranotes.txt"), "ZEBRAN~1.TXT");
+    EXPECT_EQ(*table.dosName("zebradance.txt"), "ZEBRAD~2.TXT");
+    EXPECT_EQ(*table.dosName("zebradxxx.txt"), "ZEBRAD~3.TXT");
+
+    // A name that is gone gives its alias back for a newcomer.
+    table.update({"zebranotes.txt", "zebradance.txt", "zebradxxx.txt", "zebraduck.txt"});
+    EXPECT_EQ(table.dosName("zebradocument.txt"), nullptr);
+    EXPECT_EQ(*table.dosName("zebraduck.txt"), "ZEBRAD~1.TXT");
+    EXPECT_EQ(*table.dosName("zebradance.txt"), "ZEBRAD~2.TXT");
+}
+
+TEST(PosixNames, LookupByDosNameIgnoresCase) {
+    NameTable table;
+    table.update({"Mixed Case Name.Text", "Data.BIN", "only.one", "ONLY.ONE"});
+    EXPECT_EQ(*table.hostOf("mixed_~1.tex"), "Mixed Case Name.Text");
+    EXPECT_EQ(*table.hostOf("DATA.BIN"), "Data.BIN");
+    EXPECT_EQ(table.hostOf("data.txt"), nullptr);
+    EXPECT_EQ(*table.uniqueHostIgnoringCase("MIXED CASE NAME.TEXT"), "Mixed Case Name.Text");
+    EXPECT_EQ(table.uniqueHostIgnoringCase("Only.One"), nullptr);  // two would fit
+}
+
+TEST(PosixNames, DeviceNamesInAnyCaseWithColonOrExtension) {
+    struct Case {
+        const char* name;
+        DosDevice device;
+    };
+    const Case cases[] = {
+        {"PRN", DosDevice::lpt1},   {"prn", DosDevice::lpt1},      {"Lpt1", DosDevice::lpt1},
+        {"LPT1:", DosDevice::lpt1}, {"lpt2.txt", DosDevice::lpt2}, {"COM1", DosDevice::com1},
+        {"aux.", DosDevice::com1},  {"nul.dat", DosDevice::nul},   {"NUL:", DosDevice::nul},
+        {"LPT3", DosDevice::none},  {"PRNX", DosDevice::none},     {"xprn", DosDevice::none},
+        {".prn", DosDevice::none},  {"", DosDevice::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(deviceOf(c.name), c.device) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace qv

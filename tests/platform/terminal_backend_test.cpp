@@ -1,0 +1,195 @@
+// The backend on a pseudo-terminal: what reaches the terminal and what comes back.
+#include "platform/host/terminal/terminal_backend.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/host/terminal/pty_pair.h"
+
+namespace qv::term {
+namespace {
+
+class TerminalBackendTest : public testing::Test {
+protected:
+    void startOn(const char* term, bool noColor = false, bool signals = false) {
+        pty_ = PtyPair::open(25, 80);
+        ASSERT_NE(pty_, nullptr);
+        TerminalStreams streams{pty_->slaveFd(), pty_->slaveFd(), term, signals, noColor};
+        std::string error;
+        ASSERT_TRUE(backend_.start(streams, error)) << error;
+        backend_.present();
+        pty_->takeOutput();
+    }
+
+    // Waits (as a program does) until a key arrives, at most a second.
+    KeyCode nextKey() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!backend_.keyWaiting()) {
+            if (std::chrono::steady_clock::now() > until) {
+                return 0xFFFF;
+            }
+            backend_.waitForInput();
+        }
+        return backend_.takeKey();
+    }
+
+    void TearDown() override { backend_.stop(); }
+
+    std::unique_ptr<PtyPair> pty_;
+    TerminalBackend backend_;
+};
+
+// Code points of UTF-8 text; -1 for a malformed byte.
+std::u32string decodeUtf8(const std::string& bytes) {
+    std::u32string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (n == 0 || i + static_cast<std::size_t>(n) > bytes.size()) {
+            out.push_back(static_cast<char32_t>(-1));
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (int k = 1; k < n; ++k) {
+            cp = cp << 6 |
+                 (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+TEST_F(TerminalBackendTest, AllBytesReachTheTerminalAsGlyphsNeverAsControls) {
+    startOn("xterm-256color");
+    VideoBuffer& video = backend_.buffer();
+    for (int i = 0; i < 256; ++i) {
+        video.cells[static_cast<std::size_t>(i)] =
+            Cell{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
+    }
+    backend_.present();
+    const std::string out = pty_->takeOutput();
+    for (char32_t cp : decodeUtf8(out)) {
+        ASSERT_NE(cp, static_cast<char32_t>(-1)) << "malformed UTF-8";
+        // Only ESC (sequences), BS, CR and LF (cursor motion) are allowed controls.
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        EXPECT_TRUE(!control || cp == 0x1B || cp == 0x08 || cp == '\r' || cp == '\n')
+            << "control U+" << std::hex << static_cast<unsigned>(cp);
+    }
+    const std::u32string text = decodeUtf8(out);
+    for (char32_t glyph : {U'\u263A', U'\u2190', U'\u2302', U'\u2554', U'\u00A0', U'\u25A0'}) {
+        EXPECT_NE(text.find(glyph), std::u32string::npos) << static_cast<unsigned>(glyph);
+    }
+}
+
+TEST_F(TerminalBackendTest, OnlyChangedCellsAreSent) {
+    startOn("xterm-256color");
+    backend_.buffer().at(12, 40) = Cell{0xCD, 0x1E};
+    backend_.present();
+    const std::string out = pty_->takeOutput();
+    EXPECT_NE(out.find("\u2550"), std::string::npos);
+    EXPECT_LT(out.size(), 64u) << out;
+    backend_.present();
+    EXPECT_EQ(pty_->takeOutput(), "");  // nothing changed, nothing sent
+}
+
+TEST_F(TerminalBackendTest, CursorShownAndHidden) {
+    startOn("xterm-256color");
+    VideoBuffer& video = backend_.buffer();
+    video.cursorStart = 0x20;
+    backend_.present();
+    EXPECT_NE(pty_->takeOutput().find("\x1b[?25l"), std::string::npos);
+    video.cursorStart = 6;
+    video.cursorRow = 3;
+    video.cursorCol = 7;
+    backend_.present();
+    const std::string shown = pty_->takeOutput();
+    EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos);
+    EXPECT_NE(shown.find("\x1b[4;8H"), std::string::npos);
+    video.cursorStart = 0x20;
+    backend_.present();
+    EXPECT_NE(pty_->takeOutput().find("\x1b[?25l"), std::string::npos);
+}
+
+TEST_F(TerminalBackendTest, KeysArriveDecoded) {
+    startOn("xterm-256color");
+    EXPECT_FALSE(backend_.keyWaiting());
+    pty_->type("\x1b[Aq\x1b[<0;1;1M");
+    EXPECT_EQ(nextKey(), 0x4800);
+    EXPECT_EQ(nextKey(), 0x1071);
+    pty_->type("\x1b");
+    EXPECT_EQ(nextKey(), 0x011B);  // a lone ESC, after the delay
+    pty_->type("\x1bx");
+    EXPECT_EQ(nextKey(), 0x2D00);
+}
+
+TEST_F(TerminalBackendTest, MouseReportsMoveThePointerCell) {
+    startOn("xterm-256color");
+    ASSERT_TRUE(backend_.reset());
+    backend_.show();
+    backend_.setTextPointer(0x0000, 0x4F18);
+    pty_->type("\x1b[<0;11;6M");
+    MouseReport report{};
+    for (int i = 0; i < 100 && report.buttons == 0; ++i) {
+        backend_.waitForInput();
+        report = backend_.position();
+    }
+    EXPECT_EQ(report.x, 80);
+    EXPECT_EQ(report.y, 40);
+    EXPECT_EQ(report.buttons, 1);
+    EXPECT_EQ(backend_.pressCount(0), 1);
+    EXPECT_EQ(backend_.composedFrame()[5 * 80 + 10], (Cell{0x18, 0x4F}));
+    backend_.hide();
+    EXPECT_EQ(backend_.composedFrame()[5 * 80 + 10], backend_.buffer().at(5, 10));
+}
+
+TEST_F(TerminalBackendTest, MonochromeWithoutColour) {
+    startOn("xterm-256color", /*noColor=*/true);
+    EXPECT_FALSE(backend_.colorDisplay());
+    backend_.stop();
+    startOn("xterm-mono");
+    EXPECT_FALSE(backend_.colorDisplay());
+    backend_.stop();
+    startOn("xterm");
+    EXPECT_TRUE(backend_.colorDisplay());
+}
+
+TEST_F(TerminalBackendTest, SmallTerminalShowsNoticeUntilResized) {
+    startOn("xterm-256color", false, /*signals=*/true);
+    backend_.buffer().at(0, 0) = Cell{'Q', 0x07};
+    pty_->resize(20, 60);
+    ::raise(SIGWINCH);
+    std::string notice;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        notice = pty_->takeOutput();
+        pty_->resize(30, 100);
+        ::raise(SIGWINCH);
+    });
+    backend_.present();  // waits while the terminal is too small
+    user.join();
+    EXPECT_NE(notice.find("Terminal is 60 x 20."), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Quenvaril needs 80 x 25."), std::string::npos);
+    EXPECT_NE(pty_->takeOutput().find('Q'), std::string::npos);  // the frame drawn afresh
+}
+
+TEST(TerminalBackendWithoutTerminal, NothingIsTouchedBeforeStart) {
+    TerminalBackend backend;
+    EXPECT_FALSE(backend.keyWaiting());
+    EXPECT_FALSE(backend.reset());
+    EXPECT_FALSE(backend.colorDisplay());
+    backend.present();
+    backend.waitForInput();  // sleeps briefly instead of spinning
+    std::string error;
+    TerminalStreams streams{-1, -1, "", false, false};
+    EXPECT_FALSE(backend.start(streams, error));
+    EXPECT_EQ(error, "standard input and output must be a terminal");
+}
+
+}  // namespace
+}  // namespace qv::term

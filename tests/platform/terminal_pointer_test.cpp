@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "platform/host/terminal/pointer_state.h"
+
+namespace qv::term {
+namespace {
+
+using K = MouseEvent::Kind;
+
+TEST(TerminalPointer, ResetCentresHidesAndClears) {
+    PointerState p;
+    p.apply({K::press, 0, 3, 3});
+    p.show();
+    p.reset();
+    const MouseReport r = p.position();
+    EXPECT_EQ(r.x, 320);
+    EXPECT_EQ(r.y, 100);
+    EXPECT_EQ(r.buttons, 0);
+    EXPECT_FALSE(p.visible());
+    EXPECT_EQ(p.pressCount(0), 0);
+}
+
+TEST(TerminalPointer, CellsBecomePixelsClampedToScreenAndLimits) {
+    PointerState p;
+    p.apply({K::motion, -1, 10, 5});
+    EXPECT_EQ(p.position().x, 72);
+    EXPECT_EQ(p.position().y, 32);
+    p.apply({K::motion, -1, 200, 90});  // a terminal larger than 80 x 25
+    EXPECT_EQ(p.position().x, 632);
+    EXPECT_EQ(p.position().y, 192);
+    EXPECT_EQ(p.col(), 79);
+    EXPECT_EQ(p.row(), 24);
+
+    p.setHorizontalLimits(624, 8);  // reversed limits are taken in order
+    p.setVerticalLimits(24, 192);
+    EXPECT_EQ(p.position().x, 624);  // moved into the area at once
+    p.apply({K::motion, -1, 1, 1});
+    EXPECT_EQ(p.position().x, 8);
+    EXPECT_EQ(p.position().y, 24);
+
+    // moveTo is a logical pointer: it holds until the next motion report.
+    p.moveTo(104, 40);
+    EXPECT_EQ(p.position().x, 104);
+    EXPECT_EQ(p.position().y, 40);
+    p.moveTo(0, 1000);
+    EXPECT_EQ(p.position().x, 8);
+    EXPECT_EQ(p.position().y, 192);
+    p.apply({K::motion, -1, 30, 10});
+    EXPECT_EQ(p.position().x, 232);
+}
+
+TEST(TerminalPointer, ButtonsHeldAndPressCounters) {
+    PointerState p;
+    p.apply({K::press, 0, 1, 1});
+    p.apply({K::press, 1, 1, 1});
+    EXPECT_EQ(p.position().buttons, 3);
+    p.apply({K::release, 0, 1, 1});
+    EXPECT_EQ(p.position().buttons, 2);
+    p.apply({K::release, -1, 1, 1});  // X10: a release without a button releases all
+    EXPECT_EQ(p.position().buttons, 0);
+    p.apply({K::press, 2, 1, 1});
+    EXPECT_EQ(p.position().buttons, 4);
+    p.apply({K::release, 2, 1, 1});
+    p.pressCount(0);
+    p.pressCount(1);
+
+    p.apply({K::press, 0, 1, 1});
+    p.apply({K::release, 0, 1, 1});
+    p.apply({K::press, 0, 1, 1});
+    p.apply({K::release, 0, 1, 1});
+    EXPECT_EQ(p.pressCount(0), 2);
+    EXPECT_EQ(p.pressCount(0), 0);  // read and cleared
+    EXPECT_EQ(p.pressCount(1), 0);
+    EXPECT_EQ(p.pressCount(2), 1);
+    EXPECT_EQ(p.pressCount(7), 0);
+}
+
+TEST(TerminalPointer, QuickClickIsSeenHeldOnce) {
+    PointerState p;
+    p.apply({K::press, 0, 4, 4});
+    p.apply({K::release, 0, 4, 4});  // both before anyone polled
+    EXPECT_EQ(p.position().buttons, 1);
+    EXPECT_EQ(p.position().buttons, 0);
+}
+
+TEST(TerminalPointer, ShowHideCounterAndTextPointer) {
+    PointerState p;
+    EXPECT_FALSE(p.visible());
+    p.show();
+    EXPECT_TRUE(p.visible());
+    p.show();  // a show while visible has no effect
+    p.hide();
+    EXPECT_FALSE(p.visible());
+    p.hide();
+    p.show();
+    EXPECT_FALSE(p.visible());
+    p.show();
+    EXPECT_TRUE(p.visible());
+
+    // Default pointer inverts the attribute and keeps the character.
+    EXPECT_EQ(p.pointerCell({'A', 0x17}), (Cell{'A', 0x60}));
+    p.setTextPointer(0x0000, 0x4F18);
+    EXPECT_EQ(p.pointerCell({'A', 0x17}), (Cell{0x18, 0x4F}));
+}
+
+}  // namespace
+}  // namespace qv::term

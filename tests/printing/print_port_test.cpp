@@ -1,0 +1,259 @@
+// Print runs whose LPT1 is a failing device or a CUPS queue, and redirect runs.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/host/posix/posix_dos_files.h"
+#include "platform/sim/sim_platform.h"
+#include "printing/run_rig.h"
+#include "screen/keys.h"
+#include "startup/app.h"
+#include "support/cups_server.h"
+
+namespace qv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A run with LPT1 going where the test says.
+class PortRig {
+public:
+    explicit PortRig(const std::string& lpt1)
+        : root(makeRoot()),
+          files(configFor(root, lpt1)),
+          sim(files),
+          app(sim.platform()),
+          output(app.settings, job, files, app.screen, app.input, run),
+          run(sim.platform(), app.settings, job, app.screen, app.input, app.mouse, app.dateTime,
+              source, output) {}
+    ~PortRig() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    static std::filesystem::path makeRoot() {
+        static int counter = 0;
+        auto path = std::filesystem::temp_directory_path() /
+                    ("qv-print-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    static PosixConfig configFor(const std::filesystem::path& root, const std::string& lpt1) {
+        PosixConfig config;
+        config.drives = {{'C', root.string()}};
+        config.startDirectory = root.string();
+        config.lpt1 = lpt1;
+        config.portTimeoutMs = 2000;
+        return config;
+    }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(root / name, std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) {
+        std::ifstream in(root / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool print() {
+        try {
+            run.startPrintRun(false);
+        } catch (const EndOfScript&) {
+            return false;
+        }
+        return true;
+    }
+
+    std::filesystem::path root;
+    PosixDosFiles files;
+    SimPlatform sim;
+    App app;
+    FakeSource source;
+    PrintJob job;
+    PrinterOutput output;
+    PrintRun run;
+};
+
+bool showsNotReady(SimPlatform& sim) {
+    return sim.rowText(2).substr(2, 31) == " Printer not ready. Press a key" &&
+           sim.cell(2, 2).attr == 0x40;
+}
+
+TEST(PrintPort, WritesThatFailEndTheRunWithPrinterNotReady) {
+    // The first failing write is a block (defaults) or the start codes' flush.
+    for (const bool withCodes : {false, true}) {
+        PortRig r("/dev/full");
+        if (withCodes) {
+            auto init = r.app.settings.printerCode(PrinterCode::initialize);
+            init[0] = 27, init[1] = 64, init[2] = 255;
+        }
+        r.writeFile("A.TXT", std::string(5000, 'a'));
+        r.writeFile("B.TXT", "b\n");
+        r.source.tagged = {{"A.TXT", 1}, {"B.TXT", 1}};
+        r.sim.key(key::Space);  // "Press a key"
+        EXPECT_TRUE(r.print()) << withCodes;
+        EXPECT_TRUE(showsNotReady(r.sim)) << withCodes;
+        EXPECT_TRUE(r.job.writeFailed);
+        EXPECT_EQ(r.readFile("A.TXT"), std::string(5000, 'a'));
+        // The run stopped at once: B (with the codes, A too) was never taken.
+        EXPECT_EQ(r.source.tagged.size(), withCodes ? 2u : 1u) << withCodes;
+    }
+}
+
+TEST(PrintPort, FailedHeaderFlushIsAFailedWrite) {
+    PortRig r("/dev/full");
+    r.app.settings.setHeaderOff(0);
+    r.writeFile("A.TXT", "a\n");
+    r.source.tagged = {{"A.TXT", 1}};
+    r.sim.key(key::Space);
+    EXPECT_TRUE(r.print());
+    EXPECT_TRUE(showsNotReady(r.sim));
+}
+
+TEST(PrintPort, RedirectWithAndWithoutCodes) {
+    std::string lines;
+    for (int i = 1; i <= 130; ++i)
+        lines += "l\n";
+    for (const bool codes : {false, true}) {
+        PortRig r("");
+        auto& s = r.app.settings;
+        s.setPmode(1);
+        s.setRedirectCodesOff(codes ? 0 : 1);
+        auto init = s.printerCode(PrinterCode::initialize);
+        init[0] = 27, init[1] = 64, init[2] = 255;
+        auto end = s.printerCode(PrinterCode::end);
+        end[0] = 'E', end[1] = 255;
+        r.writeFile("A.TXT", lines);
+        r.sim.type("OUT.TXT");
+        r.sim.key(key::Enter);
+        bool rebuild = false;
+        ASSERT_NO_THROW(rebuild = r.output.redirectToFile());
+        EXPECT_TRUE(rebuild);
+        std::string expected = codes ? "\x1b@" : "";
+        for (int i = 1; i <= 130; ++i)
+            expected += std::string("l") + (i == 57 || i == 115 ? "\x0c" : "") + "\r\n";
+        if (codes)
+            expected +=
+                "\x0c"
+                "E";
+        EXPECT_EQ(r.readFile("OUT.TXT"), expected) << codes;
+        EXPECT_EQ(s.singleSheet(), 0);
+        EXPECT_EQ(r.job.runKind, RunKind::print);
+    }
+}
+
+TEST(PrintPort, RedirectOverExistingFile) {
+    for (const bool yes : {false, true}) {
+        PortRig r("");
+        r.app.settings.setSingleSheet(1);  // no prompts while redirected, kept after
+        r.writeFile("A.TXT", "a\n");
+        r.writeFile("OUT.TXT", "old");
+        r.sim.type("OUT.TXT");
+        r.sim.key(key::Enter);
+        r.sim.key(key::ofChar(yes ? 'y' : 'n'));
+        bool rebuild = false;
+        ASSERT_NO_THROW(rebuild = r.output.redirectToFile());
+        EXPECT_EQ(rebuild, yes);
+        EXPECT_EQ(r.readFile("OUT.TXT"), yes ? "a\r\n" : "old");
+        EXPECT_EQ(r.app.settings.singleSheet(), 1);
+    }
+}
+
+TEST(PrintPort, RedirectIntoATaggedFileSkipsIt) {
+    PortRig r("");
+    r.writeFile("A.TXT", "a\n");
+    r.writeFile("B.TXT", "b\n");
+    r.source.tagged = {{"A.TXT", 1}, {"B.TXT", 1}};
+    r.sim.type("B.TXT");
+    r.sim.key(key::Enter);
+    r.sim.key(key::ofChar('y'));
+    ASSERT_NO_THROW(r.output.redirectToFile());
+    EXPECT_EQ(r.readFile("B.TXT"), "a\r\n");
+    int errors = 0;
+    for (const Beep& b : r.sim.beeps())
+        errors += b.kind == BeepKind::error ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(PrintPort, CycleKeepsTheSelectorInStep) {
+    PortRig r("");
+    auto& s = r.app.settings;
+    s.setOutputTarget(9);  // out of range in a crafted file
+    r.output.refreshOutputTarget();
+    EXPECT_EQ(s.outputTarget(), 0);
+    EXPECT_EQ(s.deviceSelector(), kSelectorLpt1);
+    const std::pair<std::uint8_t, std::uint16_t> steps[] = {
+        {1, kSelectorLpt2}, {2, kSelectorNamed}, {0, kSelectorLpt1}};
+    for (const auto& [target, selector] : steps) {
+        r.output.cycleOutputTarget();
+        EXPECT_EQ(s.outputTarget(), target);
+        EXPECT_EQ(s.deviceSelector(), selector);
+    }
+    s.setOutputTarget(2);
+    EXPECT_EQ(r.output.targetName(), "prn");
+}
+
+TEST(PrintPort, EditDeviceName) {
+    PortRig r("");
+    r.sim.type("out.prn");
+    r.sim.key(key::Enter);
+    r.output.editDeviceName();
+    r.app.settings.setOutputTarget(2);
+    EXPECT_EQ(r.output.targetName(), "out.prn");
+    EXPECT_EQ(r.app.settings.deviceNameLength(), 7);
+    r.sim.type("zzz");
+    r.sim.key(key::Esc);
+    r.output.editDeviceName();
+    EXPECT_EQ(r.output.targetName(), "out.prn");
+    EXPECT_EQ(r.app.settings.deviceNameLength(), 255);
+}
+
+class PrintCups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!CupsServer::installed())
+            GTEST_SKIP() << "cupsd is not installed";
+        std::string why;
+        ASSERT_TRUE(server.start(why)) << why;
+        const char* old = ::getenv("CUPS_SERVER");
+        hadServer = old != nullptr;
+        oldServer = old != nullptr ? old : "";
+        ::setenv("CUPS_SERVER", server.address().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadServer) {
+            ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
+        } else {
+            ::unsetenv("CUPS_SERVER");
+        }
+    }
+    CupsServer server;
+    bool hadServer = false;
+    std::string oldServer;
+};
+
+TEST_F(PrintCups, TaggedFileArrivesAsTheExpectedStream) {
+    PortRig r("cups:" + server.queue());
+    r.app.settings.setLineNumbers(1);
+    r.writeFile("A.TXT", "ab\nc\n");
+    r.source.tagged = {{"A.TXT", 1}};
+    EXPECT_TRUE(r.print());
+    EXPECT_FALSE(r.job.writeFailed);
+    const auto received = server.waitForJob(30s);
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(*received, "\r\n    1 ab\r\n    2 c\r\n    3 \r\x0c");
+}
+
+TEST_F(PrintCups, StoppedServerGivesPrinterNotReady) {
+    PortRig r("cups:" + server.queue());
+    server.stop();
+    r.writeFile("A.TXT", "a\n");
+    r.source.tagged = {{"A.TXT", 1}};
+    r.sim.key(key::Space);
+    EXPECT_TRUE(r.print());
+    EXPECT_TRUE(showsNotReady(r.sim));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,95 @@
+// A whole print run on the simulated backend, with a list of tagged files of
+// the test's choosing in place of the list page.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printing/print_file_source.h"
+#include "printing/print_run.h"
+#include "printing/printer_output.h"
+#include "support/sim_app.h"
+
+namespace qv::test {
+
+class FakeSource : public PrintFileSource {
+public:
+    std::vector<std::pair<std::string, std::uint8_t>> tagged;
+    std::string cursorName = "A.TXT";
+    std::uint8_t cursorCopies = 1;
+    int redraws = 0;
+    std::size_t walk = 0;
+
+    void startWalk() override { walk = 0; }
+    bool nextTagged(std::string& name, std::uint8_t& copies) override {
+        if (walk >= tagged.size())
+            return false;
+        name = tagged[walk].first;
+        copies = tagged[walk].second;
+        tagged.erase(tagged.begin() + static_cast<std::ptrdiff_t>(walk));
+        return true;
+    }
+    std::string nameUnderCursor() override { return cursorName; }
+    int cursorRow() override { return 5; }
+    int cursorCol() override { return 1; }
+    bool cursorSlotTagged() override { return false; }
+    void setCopiesUnderCursor(std::uint8_t copies) override { cursorCopies = copies; }
+    void redrawList() override { ++redraws; }
+};
+
+// Hides waiting keys from the formatter for its first `delay` questions, so a
+// key can arrive in the middle of a run.
+class DelayedKeyboard : public Keyboard {
+public:
+    explicit DelayedKeyboard(Keyboard& inner) : inner_(inner) {}
+    long delay = 0;
+    bool keyWaiting() override { return --delay < 0 && inner_.keyWaiting(); }
+    KeyCode takeKey() override { return inner_.takeKey(); }
+    std::uint16_t shiftFlags() override { return inner_.shiftFlags(); }
+    void setShiftFlags(std::uint16_t f) override { inner_.setShiftFlags(f); }
+
+private:
+    Keyboard& inner_;
+};
+
+class RunRig {
+public:
+    SimApp sim;
+    FakeSource source;
+    DelayedKeyboard keyboard{sim.sim().keyboard};
+    Platform platform{sim.app().platform.video, keyboard,
+                      sim.app().platform.mouse, sim.app().platform.speaker,
+                      sim.app().platform.clock, sim.app().platform.wait,
+                      sim.app().platform.files, sim.app().platform.system};
+    PrintJob job;
+    PrinterOutput output{sim.app().settings, job, sim.app().platform.files, sim.app().screen,
+                         sim.app().input,    run};
+    PrintRun run{platform,
+                 sim.app().settings,
+                 job,
+                 sim.app().screen,
+                 sim.app().input,
+                 sim.app().mouse,
+                 sim.app().dateTime,
+                 source,
+                 output};
+
+    SettingsRecord& settings() { return sim.app().settings; }
+    // Runs a print; true when it ended by itself (not by running out of keys).
+    bool print(bool withPageRange = false) {
+        return !sim.run([&] { run.startPrintRun(withPageRange); });
+    }
+    bool redirect() {
+        return !sim.run([&] { output.redirectToFile(); });
+    }
+    std::string lpt1() const { return sim.portOutput("lpt1"); }
+    int beepsOf(BeepKind kind) const {
+        int n = 0;
+        for (const Beep& b : sim.beeps())
+            n += b.kind == kind ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace qv::test

@@ -1,0 +1,174 @@
+#include "filelist/list_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class MainLoopTest : public ListTest {
+protected:
+    bool quitMenuOpen() { return t.row(5).substr(57, 17) == "  Quit Quenvaril?"; }
+    bool viewMenuOpen() { return t.row(6).substr(17, 11) == "[V]iew file"; }
+    bool fileMenuOpen() { return t.row(7).substr(31, 23) == "  [C]opy   tagged files"; }
+    bool driveMenuOpen() { return t.row(5).substr(33, 21) == "Enter letter of Drive"; }
+    bool dirMenuOpen() { return t.row(6).substr(48, 14) == "[D] change Dir"; }
+    bool listShown() { return app().screen.windowStack().empty(); }
+};
+
+TEST_F(MainLoopTest, HandoverAlongTheBar) {
+    press("v");
+    press({key::Left});
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(quitMenuOpen());
+    EXPECT_EQ(t.cell(4, 68).ch, 188);  // joined to the Quit cell
+    EXPECT_EQ(t.cell(4, 79).ch, 186);
+}
+
+TEST_F(MainLoopTest, QuitToViewAndFileToDriveAndBack) {
+    press({key::Esc, key::Right});
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(viewMenuOpen());
+    EXPECT_EQ(t.cell(4, 15).ch, 186);
+    EXPECT_EQ(t.cell(4, 23).ch, 200);
+    EXPECT_EQ(t.cell(6, 16).attr, app().settings.highlite());  // item 1 selected
+}
+
+TEST_F(MainLoopTest, FileRightOpensDriveAndLeftThereFileAgain) {
+    press("f");
+    press({key::Right});
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(driveMenuOpen());
+    EXPECT_EQ(app().menuBar.menuChain, 5);
+    SimApp second;
+    press(second, "f");
+    press(second, {key::Right, key::Left});
+    second.run([&] { second.app().mainLoop.mainLoop(); });
+    EXPECT_EQ(second.row(7).substr(31, 23), "  [C]opy   tagged files");
+}
+
+TEST_F(MainLoopTest, EscInEveryMenuReturnsToTheList) {
+    for (const char* c : {"v", "p", "f", "x", "d", "s", "h", "q"}) {
+        press(c);
+        press({key::Esc});
+    }
+    press("d");  // the Dir menu on a file (empty list): the path prompt, then Esc
+    press({key::Enter, key::Esc});
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(listShown());
+    EXPECT_EQ(t.row(3).substr(16, 6), " View ");
+}
+
+TEST_F(MainLoopTest, QuitMenuAnswers) {
+    press("q");
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(quitMenuOpen());
+    EXPECT_EQ(t.cell(7, 60).attr, app().settings.highlite());
+    SimApp byY;
+    press(byY, "qy");
+    EXPECT_FALSE(byY.run([&] { byY.app().mainLoop.mainLoop(); }));
+    SimApp byEnterOnNo;
+    press(byEnterOnNo, "q");
+    press(byEnterOnNo, {key::Down, key::Enter});
+    EXPECT_TRUE(byEnterOnNo.run([&] { byEnterOnNo.app().mainLoop.mainLoop(); }));
+    SimApp byEnter;
+    press(byEnter, "q");
+    press(byEnter, {key::Enter});
+    EXPECT_FALSE(byEnter.run([&] { byEnter.app().mainLoop.mainLoop(); }));
+}
+
+TEST_F(MainLoopTest, ClicksOnTheBarCells) {
+    app().mouse.resetMouse();
+    bool marginsOpened = false;
+    app().hotKeyActions.later.runFormatOptions = [&] {
+        marginsOpened = true;
+        return false;
+    };
+    t.click(3, 75);  // Quit cell
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(quitMenuOpen());
+    SimApp d;
+    d.app().mouse.resetMouse();
+    d.click(3, 75);
+    d.click(9, 60);  // the No row
+    d.click(3, 40);  // X Drive cell
+    EXPECT_TRUE(d.run([&] { d.app().mainLoop.mainLoop(); }));
+    EXPECT_EQ(d.row(5).substr(33, 21), "Enter letter of Drive");
+    SimApp m;
+    m.app().mouse.resetMouse();
+    m.app().hotKeyActions.later.runFormatOptions = [&] {
+        marginsOpened = true;
+        return false;
+    };
+    m.click(3, 5);
+    m.run([&] { m.app().mainLoop.mainLoop(); });
+    EXPECT_TRUE(marginsOpened);
+}
+
+TEST_F(MainLoopTest, ClickOnYesRowQuits) {
+    app().mouse.resetMouse();
+    t.click(3, 70);
+    t.click(7, 62);
+    EXPECT_FALSE(runLoop());
+}
+
+TEST_F(MainLoopTest, EnterOnAFileOpensViewAndOnADirectoryTheDirMenu) {
+    t.makeDirectory("SUB");
+    t.writeFile("A.TXT", "a");
+    press({key::Enter});
+    EXPECT_TRUE(runLoop());
+    EXPECT_TRUE(dirMenuOpen());
+    SimApp second;
+    second.makeDirectory("SUB");
+    press(second, {key::Enter, key::Enter});  // the Dir menu, then into SUB
+    EXPECT_TRUE(second.run([&] { second.app().mainLoop.mainLoop(); }));
+    std::string dir;
+    second.app().platform.files.currentDirectory(0, dir);
+    EXPECT_EQ(dir, "SUB");
+    EXPECT_EQ(second.row(5).substr(1, 11), ".  ROOT    ");
+}
+
+TEST_F(MainLoopTest, DotDotAndDotFromTheDirMenu) {
+    t.makeDirectory("A");
+    t.makeDirectory("A/B");
+    t.makeDirectory("A/B/CCCCCCCC.DDD");
+    ASSERT_TRUE(app().platform.files.changeDirectory("\\A\\B\\CCCCCCCC.DDD"));
+    // Row 6 holds "..", the first slot "." under the root label.
+    press({key::Down, key::Enter, key::Enter});
+    EXPECT_TRUE(runLoop());
+    std::string dir;
+    app().platform.files.currentDirectory(0, dir);
+    EXPECT_EQ(dir, "A\\B");
+    press({key::Enter, key::Enter});
+    EXPECT_TRUE(runLoop());
+    app().platform.files.currentDirectory(0, dir);
+    EXPECT_EQ(dir, "");
+}
+
+TEST_F(MainLoopTest, ViewCommandRunsTheViewerAndSuppressesTheSortWindow) {
+    t.writeFile("A.TXT", "a");
+    int viewed = 0;
+    app().hotKeyActions.later.runViewer = [&] { ++viewed; };
+    press({key::Enter});
+    press("v");
+    EXPECT_TRUE(runLoop());
+    EXPECT_EQ(viewed, 1);
+    EXPECT_TRUE(app().fileList.suppressSortState);
+}
+
+TEST_F(MainLoopTest, RedirectOnADirectoryShowsNotValid) {
+    t.makeDirectory("SUB");
+    press("r");
+    EXPECT_TRUE(runLoop());
+    EXPECT_GE(errorBeeps(), 1u);
+    EXPECT_TRUE(listShown());
+}
+
+TEST_F(MainLoopTest, CtrlXCyclesTheSortAndRereads) {
+    t.writeFile("B.TXT", "b");
+    t.writeFile("A.DOC", "a");
+    press({key::ctrl('x')});
+    EXPECT_TRUE(runLoop());
+    EXPECT_EQ(app().settings.sortMode(), 1);
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"A.DOC", "B.TXT"}));
+}
+
+}  // namespace
+}  // namespace qv::test

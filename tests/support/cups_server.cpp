@@ -1,0 +1,303 @@
+#include "support/cups_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+extern char** environ;
+
+namespace qv::test {
+
+namespace {
+
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
+constexpr const char* kSocketBackend = "/usr/lib/cups/backend/socket";
+
+// A loopback socket bound to a free port; answers the port.
+int bindLoopback(int& fd) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return 0;
+    }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        ::close(fd);
+        fd = -1;
+        return 0;
+    }
+    return ntohs(addr.sin_port);
+}
+
+int freePort() {
+    int fd = -1;
+    const int port = bindLoopback(fd);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return port;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& output) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+bool runToEnd(const std::vector<std::string>& args, const std::string& output) {
+    const pid_t pid = spawn(args, output);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+std::string primaryGroupName() {
+    const group* g = ::getgrgid(::getgid());
+    return g != nullptr ? g->gr_name : "root";
+}
+
+}  // namespace
+
+bool CupsServer::installed() {
+    return ::access(kCupsd, X_OK) == 0 && ::access(kLpadmin, X_OK) == 0 &&
+           ::access(kSocketBackend, F_OK) == 0;
+}
+
+CupsServer::~CupsServer() {
+    stop();
+    stopping_ = true;
+    if (listener_.joinable()) {
+        listener_.join();
+    }
+    if (deviceSocket_ >= 0) {
+        ::close(deviceSocket_);
+    }
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+std::string CupsServer::address() const {
+    return "127.0.0.1:" + std::to_string(port_);
+}
+
+bool CupsServer::writeConfiguration(std::string& why) {
+    for (const char* sub :
+         {"/root", "/root/ppd", "/root/ssl", "/state", "/cache", "/spool", "/spool/tmp", "/log"}) {
+        if (::mkdir((dir_ + sub).c_str(), 0755) != 0) {
+            why = "cannot make " + dir_ + sub;
+            return false;
+        }
+    }
+    std::ofstream conf(dir_ + "/root/cupsd.conf");
+    conf << "Listen 127.0.0.1:" << port_ << "\n"
+         << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\n"
+         << "WebInterface No\nLogLevel info\nJobRetryLimit 0\nErrorPolicy abort-job\n"
+         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+         << "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+         << "  </Limit>\n</Policy>\n";
+    std::ofstream files(dir_ + "/root/cups-files.conf");
+    files << "ServerRoot " << dir_ << "/root\n"
+          << "StateDir " << dir_ << "/state\n"
+          << "CacheDir " << dir_ << "/cache\n"
+          << "RequestRoot " << dir_ << "/spool\n"
+          << "TempDir " << dir_ << "/spool/tmp\n"
+          << "ErrorLog " << dir_ << "/log/error_log\n"
+          << "AccessLog " << dir_ << "/log/access_log\n"
+          << "PageLog " << dir_ << "/log/page_log\n"
+          << "FileDevice Yes\n";
+    // cupsd refuses to run its backends as root: as root it takes lp's
+    // identity for them; as anyone else it runs everything as that user.
+    if (::geteuid() == 0) {
+        files << "User lp\nGroup lp\nSystemGroup root\n";
+    } else {
+        files << "SystemGroup " << primaryGroupName() << "\n";
+    }
+    conf.close();
+    files.close();
+    if (!conf || !files) {
+        why = "cannot write the scheduler's configuration";
+        return false;
+    }
+    return true;
+}
+
+bool CupsServer::waitUntilListening(std::string& why) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        int status = 0;
+        if (::waitpid(daemon_, &status, WNOHANG) == daemon_) {
+            daemon_ = -1;
+            why = "cupsd exited at start; see " + dir_ + "/log";
+            return false;
+        }
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port_));
+        const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        ::close(fd);
+        if (up) {
+            return true;
+        }
+        ::usleep(50 * 1000);
+    }
+    why = "cupsd did not start listening within 10 s";
+    return false;
+}
+
+bool CupsServer::start(std::string& why) {
+    if (!installed()) {
+        why = "cupsd is not installed (Debian package cups-daemon)";
+        return false;
+    }
+    char pattern[] = "/tmp/qv-cups-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        why = "cannot make a temporary directory";
+        return false;
+    }
+    dir_ = pattern;
+    ::chmod(dir_.c_str(), 0755);  // the backends run as lp
+    port_ = freePort();
+    devicePort_ = bindLoopback(deviceSocket_);
+    if (port_ == 0 || devicePort_ == 0 || ::listen(deviceSocket_, 8) != 0) {
+        why = "cannot get loopback ports";
+        return false;
+    }
+    listener_ = std::thread([this] { listen(); });
+    if (!writeConfiguration(why)) {
+        return false;
+    }
+    daemon_ =
+        spawn({kCupsd, "-f", "-c", dir_ + "/root/cupsd.conf", "-s", dir_ + "/root/cups-files.conf"},
+              dir_ + "/log/cupsd.out");
+    if (daemon_ <= 0) {
+        why = "cannot start cupsd";
+        return false;
+    }
+    if (!waitUntilListening(why)) {
+        return false;
+    }
+    // Without -m, CUPS 2.4 makes a raw queue; socket:// because a raw job to
+    // a file: device writes nothing.
+    if (!admin(kLpadmin,
+               {"-p", queue_, "-E", "-v", "socket://127.0.0.1:" + std::to_string(devicePort_)})) {
+        why = "lpadmin could not add the queue; see " + dir_ + "/log";
+        return false;
+    }
+    return true;
+}
+
+bool CupsServer::admin(const std::string& command, const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{command, "-h", address()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runToEnd(argv, dir_ + "/log/admin.out");
+}
+
+void CupsServer::stop() {
+    if (daemon_ <= 0) {
+        return;
+    }
+    ::kill(daemon_, SIGTERM);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::waitpid(daemon_, nullptr, WNOHANG) == daemon_) {
+            daemon_ = -1;
+            return;
+        }
+        ::usleep(50 * 1000);
+    }
+    ::kill(daemon_, SIGKILL);
+    ::waitpid(daemon_, nullptr, 0);
+    daemon_ = -1;
+}
+
+void CupsServer::listen() {
+    while (!stopping_) {
+        pollfd p{deviceSocket_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) {
+            continue;
+        }
+        const int client = ::accept4(deviceSocket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            continue;
+        }
+        std::string bytes;
+        char buffer[4096];
+        while (!stopping_) {
+            pollfd c{client, POLLIN, 0};
+            if (::poll(&c, 1, 100) <= 0) {
+                continue;
+            }
+            const ssize_t n = ::read(client, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(client);
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(bytes));
+        arrived_.notify_all();
+    }
+}
+
+std::optional<std::string> CupsServer::waitForJob(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!arrived_.wait_for(lock, timeout, [this] { return !jobs_.empty(); })) {
+        return std::nullopt;
+    }
+    std::string bytes = std::move(jobs_.front());
+    jobs_.pop_front();
+    return bytes;
+}
+
+int CupsServer::jobCount() const {
+    const std::string command =
+        "/usr/bin/lpstat -h " + address() + " -W all -o " + queue_ + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    int lines = 0;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    ::pclose(pipe);
+    return lines;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,67 @@
+// A private CUPS scheduler for tests: its own configuration, spool and logs in
+// a temporary directory, listening on a free loopback port, with one raw queue
+// whose device is a TCP listener run by the fixture itself.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qv::test {
+
+class CupsServer {
+public:
+    CupsServer() = default;
+    ~CupsServer();
+    CupsServer(const CupsServer&) = delete;
+    CupsServer& operator=(const CupsServer&) = delete;
+
+    // Whether Debian's cupsd and lpadmin are installed.
+    static bool installed();
+
+    // Starts the scheduler and adds the queue; false with the reason in why.
+    bool start(std::string& why);
+    // Kills the scheduler (the destructor does this too).
+    void stop();
+
+    // For CUPS_SERVER: "127.0.0.1:PORT".
+    std::string address() const;
+    const std::string& queue() const { return queue_; }
+    const std::string& directory() const { return dir_; }
+
+    // The bytes of the next job the queue delivered, once its connection has
+    // closed; nullopt when none arrives within the timeout.
+    std::optional<std::string> waitForJob(std::chrono::milliseconds timeout);
+    // Every job the scheduler knows for the queue, finished or not.
+    int jobCount() const;
+    // Runs one of CUPS's admin commands against this server (cupsreject,
+    // cupsdisable, lpadmin ...) with the given arguments after "-h ADDRESS".
+    bool admin(const std::string& command, const std::vector<std::string>& args) const;
+
+private:
+    bool writeConfiguration(std::string& why);
+    bool waitUntilListening(std::string& why);
+    void listen();
+
+    std::string dir_;
+    std::string queue_ = "qvtest";
+    int port_ = 0;
+    int devicePort_ = 0;
+    int deviceSocket_ = -1;
+    pid_t daemon_ = -1;
+    std::thread listener_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::string> jobs_;
+};
+
+}  // namespace qv::test
