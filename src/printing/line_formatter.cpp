@@ -131,19 +131,28 @@ void LineFormatter::formatBlock(std::size_t count) {
 bool LineFormatter::takeTextRun() {
     const std::uint8_t* in = job_.block.data();
     const std::size_t from = next_ - 1;
-    std::size_t end = from + 1;
     std::size_t limit = count_;
     if (right_ != 0) limit = std::min<std::size_t>(limit, from + (right_ - job_.column) + 1);
-    bool keyHit = keyboard_.keyWaiting();
-    while (!keyHit && end < limit && in[end] >= kSpace) {
-        ++end;
-        keyHit = keyboard_.keyWaiting();
+    std::size_t end = from + 1;
+    bool text = in[from] > kSpace;
+    while (end < limit && in[end] >= kSpace) text |= in[end++] > kSpace;
+    // The characters are taken one by one up to the first that finds a key waiting.
+    std::size_t taken = 0;
+    bool keyHit = false;
+    while (taken < end - from) {
+        ++taken;
+        if (keyboard_.keyWaiting()) {
+            keyHit = true;
+            break;
+        }
     }
-    const std::size_t n = end - from;
-    bool text = false;
-    for (std::size_t i = from; i < end && !text; ++i) text = in[i] > kSpace;
+    end = from + taken;
+    if (keyHit) {
+        text = false;
+        for (std::size_t i = from; i < end && !text; ++i) text = in[i] > kSpace;
+    }
     job_.out.insert(job_.out.end(), in + from, in + end);
-    job_.column += static_cast<std::uint32_t>(n);
+    job_.column += static_cast<std::uint32_t>(taken);
     job_.lastChar = in[end - 1];
     if (text) job_.pageBlank = false;
     job_.blankRun = 0;

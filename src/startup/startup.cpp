@@ -17,7 +17,9 @@ constexpr std::string_view kSettingsVariable = "MIRVDATA";
 constexpr const char* kVersionText = "V6.3 ";
 constexpr const char* kSignOff = "Quenvaril V6.3";
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 }  // namespace
 
@@ -57,6 +59,11 @@ void Startup::captureStartupDirectory() {
     }
 }
 
+bool Startup::returnToStartup() {
+    app_.startup.driveCount = app_.platform.files.selectDrive(app_.startup.startupDrive);
+    return app_.driveDirs.returnToStartupDirectory();
+}
+
 int Startup::startUp() {
     TextScreen& screen = app_.screen;
     StartupState& state = app_.startup;
@@ -69,7 +76,9 @@ int Startup::startUp() {
     state.dosMajor = platform.system.dosMajor();
     state.dosMinor = platform.system.dosMinor();
     state.savedShiftFlags = platform.keyboard.shiftFlags();
-    state.settingsPath = buildSettingsPath(platform.system.environmentBlock(), screen.colorDisplay());
+    app_.printerOutput.refreshOutputTarget();
+    state.settingsPath =
+        buildSettingsPath(platform.system.environmentBlock(), screen.colorDisplay());
     screen.hideCursor();
     app_.dateTime.readSystemDate();
     app_.dateTime.readSystemTime();
@@ -79,12 +88,17 @@ int Startup::startUp() {
         app_.input.beep(BeepKind::error);
     }
     app_.mouse.setPointerCell();
+    app_.fileList.syncSortMessage();
+    returnToStartup();
+    captureStartupDirectory();
     if (app_.settings.titlePreference() != 0) {
         showTitleScreen();
     }
+    app_.printerOutput.emptyOutputBuffer();
     app_.mouse.setMouseArea(kListMouseArea);
     app_.mouse.mouseMoveTo(Mouse::cellToPixel(13), Mouse::cellToPixel(5));
     app_.mouse.mouseShow();
+    app_.mainLoop.mainLoop();
     shutDown();
     return 0;
 }
@@ -132,7 +146,11 @@ void Startup::showTitleScreen() {
     screen.putStringAt(21, 49, "(tm)", s.highlite());
     screen.transparentSpaces = false;
 
-    screen.openFramedWindow(0, 57, 5, 79, s.normal(), s.normal());
+    // Only cleared, never pushed: the main loop redraws everything after the title.
+    screen.windowBox = WindowBox{57, 0, 79, 5};
+    screen.currentAttr = s.normal();
+    screen.clearWindow();
+    screen.drawFrame();
     screen.windowBox = WindowBox{};
     screen.putStringAt(1, 59, kVersionText, s.normal());
     screen.putStringAt(22, 55, " Press a key ", s.cursor());
@@ -216,6 +234,9 @@ void Startup::shutDown() {
         app_.mouse.resetMouse();
         app_.mouse.mouseHide();
     }
+    if (!returnToStartup()) {
+        screen.currentAttr = 0x07;
+    }
     screen.clearScreen();
     screen.fillRect(1, 7, 20, 79, 0x07);
     screen.windowBox.left = 7;
@@ -236,6 +257,8 @@ void Startup::shutDown() {
         app_.input.beep(BeepKind::error);
         state.settingsSaveFailed = true;
     }
+    app_.platform.files.selectDrive(state.startupDrive);
+    app_.platform.files.changeDirectory("\\" + state.startupDirectory);
     app_.platform.keyboard.setShiftFlags(state.savedShiftFlags);
     if (state.settingsSaveFailed) {
         showEnvironmentErrorBox();

@@ -27,6 +27,8 @@ public:
 
 private:
     void captureStartupDirectory();
+    // Selects the start-up drive and its directory again (error beep on failure).
+    bool returnToStartup();
     void drawBanner();
     App& app_;
 };

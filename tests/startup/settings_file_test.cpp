@@ -1,3 +1,5 @@
+#include "startup/settings_file.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -5,7 +7,6 @@
 #include <filesystem>
 #include <random>
 
-#include "startup/settings_file.h"
 #include "support/sim_app.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "startup/settings_record.h"
+
+#include <gtest/gtest.h>
 
 namespace qv {
 namespace {

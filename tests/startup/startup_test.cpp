@@ -1,8 +1,9 @@
+#include "startup/startup.h"
+
 #include <gtest/gtest.h>
 
 #include "screen/keys.h"
 #include "startup/settings_file.h"
-#include "startup/startup.h"
 #include "support/sim_app.h"
 
 namespace qv {
@@ -46,7 +47,7 @@ TEST(Startup, TitleScreenWaitsForAKey) {
     EXPECT_EQ(t.row(1).substr(59, 5), "V6.3 ");
     EXPECT_EQ(t.row(21).substr(49, 4), "(tm)");
     EXPECT_EQ(t.cell(21, 49).attr, s.highlite());
-    EXPECT_EQ(t.cell(0, 57).ch, 201);  // the version box frame
+    EXPECT_EQ(t.cell(0, 57).ch, 201);   // the version box frame
     EXPECT_EQ(t.cell(24, 75).ch, 177);  // the shaded background outside the block
     EXPECT_EQ(t.cell(10, 2).ch, 220);   // the block's column 2
     EXPECT_EQ(t.cell(1, 30).ch, 176);
@@ -62,6 +63,7 @@ TEST(Startup, TitleScreenWaitsForAKey) {
     }
     EXPECT_TRUE(shadowed);
     EXPECT_TRUE(t.beeps().empty());
+    EXPECT_TRUE(t.app().screen.windowStack().empty());
 }
 
 TEST(Startup, RunsToTheQuitMenuAndSavesTheSettings) {
