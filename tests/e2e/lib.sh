@@ -44,6 +44,16 @@ e2e_wait_for() {
   fail "screen never showed: $text"
 }
 
+# e2e_wait_for_regex REGEX [SECONDS]: likewise for an extended regular expression.
+e2e_wait_for_regex() {
+  local re="$1" limit="${2:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_screen | grep -qE -- "$re"; then return 0; fi
+    sleep 0.05
+  done
+  fail "screen never matched: $re"
+}
+
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 
 # e2e_click ROW COL [BUTTON]: a press and release at the 0-based cell (SGR mouse report).
