@@ -126,13 +126,13 @@ void DriveDirs::enterDirectoryUnderCursor(const std::string& name) {
     if (!files_.currentDirectory(0, current)) {
         current.clear();
     }
+    std::string target(1, '\\');
     if (name == "..") {
-        changeTo("\\" + parentPath(current));
-    } else if (name == ".") {
-        changeTo("\\");
-    } else {
-        changeTo(current.empty() ? "\\" + name : "\\" + current + "\\" + name);
+        target += parentPath(current);
+    } else if (name != ".") {
+        target += current.empty() ? name : current + '\\' + name;
     }
+    changeTo(target);
 }
 
 void DriveDirs::askForPath() {

@@ -70,11 +70,12 @@ std::string aliasOf(std::string_view hostName, unsigned n) {
     }
     base = dosChars(base);
     if (base.empty()) {
-        base = "_";
+        base.push_back('_');
     }
     const std::string ext =
         dot == std::string_view::npos ? std::string{} : dosChars(body.substr(dot + 1, 3));
-    const std::string number = "~" + std::to_string(n);
+    std::string number(1, '~');
+    number += std::to_string(n);
     const std::size_t room = number.size() < 8 ? 8 - number.size() : 1;
     std::string alias = base.substr(0, std::min<std::size_t>(6, room)) + number;
     if (!ext.empty()) {
