@@ -17,7 +17,7 @@ namespace qv {
 namespace {
 
 constexpr int kDriveTop = 4, kDriveLeft = 32, kDriveRight = 55, kDriveMaxBottom = 24;
-constexpr int kDriveFirstRow = 7, kDriveLastRow = 23, kDriveLetterCol = 43;
+constexpr int kDriveFirstRow = 7, kDriveLetterCol = 43;
 constexpr int kDriveTextRow = 5, kDriveTextCol = 33, kLegendRow = 6;
 constexpr int kDriveBarLeft = 33, kDriveBarRight = 54;
 constexpr int kMaxDrives = 26;
