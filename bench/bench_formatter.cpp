@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/host/posix/posix_dos_files.h"
+#include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
 #include "printing/line_formatter.h"
 #include "printing/print_file_source.h"
@@ -52,9 +53,13 @@ const std::string& benchText() {
     return text;
 }
 
+// Asked as often as the terminal keyboard asks to be.
 class NoKeys : public qv::Keyboard {
 public:
     bool keyWaiting() override { return false; }
+    unsigned keyCheckInterval() const override {
+        return qv::term::TerminalBackend::kKeyCheckInterval;
+    }
     qv::KeyCode takeKey() override { return 0; }
     std::uint16_t shiftFlags() override { return 0; }
     void setShiftFlags(std::uint16_t) override {}
@@ -139,10 +144,11 @@ struct RunPair {
     qv::PrintRun run;
 };
 
-// A print run of the whole file to a named target file (written at its end),
+// A print run of the whole file to a named target (a file written at its end,
+// or the NUL device, which leaves out the kernel's cost of writing the output),
 // through the DOS file view, status box and progress bar included. The text is
 // copied on disk, not held here, so the peak memory is that of the run.
-void BM_WholeRunToFile(benchmark::State& state) {
+void wholeRun(benchmark::State& state, const std::string& target) {
     const auto root =
         std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
@@ -164,8 +170,7 @@ void BM_WholeRunToFile(benchmark::State& state) {
     app.settings.setOutputTarget(2);
     auto name = app.settings.deviceName();
     std::fill(name.begin(), name.end(), 0);
-    const std::string out = "OUT.PRN";
-    std::copy(out.begin(), out.end(), name.begin());
+    std::copy(target.begin(), target.end(), name.begin());
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(root / "OUT.PRN");
@@ -184,9 +189,17 @@ void BM_WholeRunToFile(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 
+void BM_WholeRunToFile(benchmark::State& state) {
+    wholeRun(state, "OUT.PRN");
+}
+void BM_WholeRunToNul(benchmark::State& state) {
+    wholeRun(state, "NUL");
+}
+
 BENCHMARK(BM_FormatDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatMarginsNumbersHeaderWrap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunToNul)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -53,6 +53,6 @@ printf '%-34s %s\n' "expand" "$(rate "$(timeit expand "$file")")"
 QV_BENCH_FILE="$file" "$build/bench_formatter" --benchmark_filter='BM_Format' \
   --benchmark_min_time=1 --benchmark_counters_tabular=true
 QV_BENCH_FILE="$file" /usr/bin/time -v "$build/bench_formatter" \
-  --benchmark_filter='BM_WholeRunToFile' --benchmark_min_time=1 \
+  --benchmark_filter='BM_WholeRun' --benchmark_min_time=1 \
   --benchmark_counters_tabular=true 2>"$work/time.txt"
 grep -E "Maximum resident" "$work/time.txt"

@@ -50,6 +50,9 @@ void LineFormatter::startBlock() {
     lineNumbers_ = settings_.lineNumbers() != 0;
     smartMode_ = settings_.smartMode() != 0;
     linefeedStrip_ = settings_.linefeedStrip() != 0;
+    keyInterval_ = std::max(1u, keyboard_.keyCheckInterval());
+    if (untilKeyCheck_ == 0 || untilKeyCheck_ > keyInterval_)
+        untilKeyCheck_ = keyInterval_;
     if (translate_)
         table_ = boxTranslationTable(settings_);
     job_.lineStart = std::min(job_.lineStart, job_.out.size());
@@ -80,7 +83,8 @@ void LineFormatter::formatBlock(std::size_t count) {
         if (c >= kSpace && !translate_ && (right_ == 0 || job_.column <= right_)) {
             // A run of text that fits on the line goes out in one piece; the
             // stop key is still asked after every character.
-            if (takeTextRun()) break;
+            if (takeTextRun())
+                break;
             continue;
         }
         if (c > kSpace) {
@@ -115,7 +119,7 @@ void LineFormatter::formatBlock(std::size_t count) {
             }
         }
         ++job_.column;
-        if (keyboard_.keyWaiting()) {
+        if (keyCheckDue() && keyboard_.keyWaiting()) {
             events_.checkStopKey();
             if (job_.stopRequest != StopRequest::none)
                 break;
@@ -132,33 +136,42 @@ bool LineFormatter::takeTextRun() {
     const std::uint8_t* in = job_.block.data();
     const std::size_t from = next_ - 1;
     std::size_t limit = count_;
-    if (right_ != 0) limit = std::min<std::size_t>(limit, from + (right_ - job_.column) + 1);
+    if (right_ != 0)
+        limit = std::min<std::size_t>(limit, from + (right_ - job_.column) + 1);
     std::size_t end = from + 1;
     bool text = in[from] > kSpace;
-    while (end < limit && in[end] >= kSpace) text |= in[end++] > kSpace;
-    // The characters are taken one by one up to the first that finds a key waiting.
-    std::size_t taken = 0;
+    while (end < limit && in[end] >= kSpace)
+        text |= in[end++] > kSpace;
+    // The run is taken up to the first character after which the stop key is
+    // asked and found waiting; the characters between two questions go at once.
+    const std::size_t length = end - from;
+    std::size_t taken = length;
     bool keyHit = false;
-    while (taken < end - from) {
-        ++taken;
+    std::size_t at = untilKeyCheck_;
+    for (; at <= length; at += keyInterval_) {
         if (keyboard_.keyWaiting()) {
+            taken = at;
             keyHit = true;
             break;
         }
     }
+    untilKeyCheck_ = keyHit ? keyInterval_ : static_cast<std::uint32_t>(at - length);
     end = from + taken;
     if (keyHit) {
         text = false;
-        for (std::size_t i = from; i < end && !text; ++i) text = in[i] > kSpace;
+        for (std::size_t i = from; i < end && !text; ++i)
+            text = in[i] > kSpace;
     }
     job_.out.insert(job_.out.end(), in + from, in + end);
     job_.column += static_cast<std::uint32_t>(taken);
     job_.lastChar = in[end - 1];
-    if (text) job_.pageBlank = false;
+    if (text)
+        job_.pageBlank = false;
     job_.blankRun = 0;
     job_.joinedLineFeed = false;
     next_ = end;
-    if (!keyHit) return false;
+    if (!keyHit)
+        return false;
     events_.checkStopKey();
     return job_.stopRequest != StopRequest::none;
 }

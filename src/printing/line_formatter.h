@@ -57,12 +57,23 @@ private:
     void skipLeadingBlanks();
     void skipBlanksAtInput();
     std::uint8_t sourceAt(std::size_t pos) const;
+    // Whether this character is one after which the stop key is asked.
+    bool keyCheckDue() {
+        if (--untilKeyCheck_ != 0)
+            return false;
+        untilKeyCheck_ = keyInterval_;
+        return true;
+    }
 
     const SettingsRecord& settings_;
     PrintJob& job_;
     PageLayout& layout_;
     Keyboard& keyboard_;
     FormatEvents& events_;
+
+    // Characters until the next stop-key question, and the keyboard's interval.
+    std::uint32_t untilKeyCheck_ = 0;  // 0: not started
+    std::uint32_t keyInterval_ = 1;
 
     // Per block.
     std::size_t count_ = 0;

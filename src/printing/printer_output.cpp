@@ -187,15 +187,26 @@ void PrinterOutput::writeBlockOutput() {
 }
 
 void PrinterOutput::writeSheetBySheet() {
+    // The bytes go out up to each page end (12, or the page mark sent as 12),
+    // which is followed by the prompt for the next sheet.
     job_.firstSheet = false;
-    for (const std::uint8_t b : job_.out) {
-        const std::uint8_t byte = b == kPageMark ? kFormFeedByte : b;
-        if (!writeAll(job_.output, &byte, 1)) {
+    auto& out = job_.out;
+    std::size_t from = 0;
+    while (from < out.size()) {
+        std::size_t end = from;
+        while (end < out.size() && out[end] != kFormFeedByte && out[end] != kPageMark)
+            ++end;
+        const bool pageEnd = end < out.size();
+        if (pageEnd)
+            out[end] = kFormFeedByte;
+        const std::size_t stop = pageEnd ? end + 1 : end;
+        if (!writeAll(job_.output, out.data() + from, stop - from)) {
             job_.writeFailed = true;
             return;
         }
-        if (byte != kFormFeedByte)
-            continue;
+        from = stop;
+        if (!pageEnd)
+            return;
         const bool lastOfRange =
             job_.rangeActive &&
             static_cast<int>(job_.sheetNumber) > static_cast<int>(job_.rangeLast) - job_.rangeFirst;

@@ -21,7 +21,9 @@ public:
     std::deque<KeyCode> keys;
     // Characters taken before the first key becomes visible.
     long delay = 0;
+    unsigned interval = 1;
     bool keyWaiting() override { return !keys.empty() && --delay < 0; }
+    unsigned keyCheckInterval() const override { return interval; }
     KeyCode takeKey() override {
         const KeyCode k = keys.front();
         keys.pop_front();

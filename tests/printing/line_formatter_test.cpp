@@ -264,6 +264,30 @@ TEST(LineFormatter, EscStopsTheBlockOtherKeysAreDropped) {
     EXPECT_EQ(other.stopKeys, 1);
 }
 
+// A keyboard that wants to be asked every fourth character: a waiting Esc is
+// seen after the 4th, then the 8th, whatever the text in between (tabs, line ends).
+TEST(LineFormatter, StopKeyIsAskedAtTheKeyboardsInterval) {
+    struct Case {
+        const char* text;
+        long delay;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"abcdefghijkl", 0, "abcd"},
+        {"abcdefghijkl", 1, "abcdefgh"},
+        {"ab\ncdefghij", 0, "ab\r\nc"},  // the line feed is the third
+    };
+    for (const Case& c : cases) {
+        FormatterRig rig;
+        rig.keys.interval = 4;
+        rig.keys.keys = {key::Esc};
+        rig.keys.delay = c.delay;
+        rig.onKey = StopRequest::skipFile;
+        EXPECT_EQ(rig.format(c.text), c.expected) << c.text;
+        EXPECT_EQ(rig.stopKeys, 1);
+    }
+}
+
 TEST(LineFormatter, MarginsLeavingNoRoomStillPrintACharacterPerLine) {
     struct Case {
         std::uint16_t left, right;

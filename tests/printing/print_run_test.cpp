@@ -224,7 +224,7 @@ TEST(PrintRun, StopBoxThisFileAndAbortAll) {
     r.sim.writeFile("B.TXT", std::string(100, 'b'));
     r.sim.writeFile("C.TXT", "c\n");
     r.source.tagged = {{"A.TXT", 1}, {"B.TXT", 2}, {"C.TXT", 1}};
-    r.keyboard.delay = 10;  // five characters of A, then six of B
+    r.keyboard.delay = 10;            // five characters of A, then six of B
     r.sim.sim().typeAhead(key::Esc);  // pressed while the run works
     r.sim.key(key::ofChar('t'));
     EXPECT_TRUE(r.print());
@@ -340,6 +340,32 @@ TEST(PrintRun, AskCopies) {
         r.sim.key(key::Enter);
         EXPECT_FALSE(r.sim.run([&] { r.run.askCopies(); })) << c.typed;
         EXPECT_EQ(r.source.cursorCopies, c.expected) << c.typed;
+    }
+}
+
+TEST(PrintRun, ArbitrarySettingsNeverCrashOrHang) {
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (int round = 0; round < 20; ++round) {
+        RunRig r;
+        for (auto& b : r.settings().image())
+            b = next();
+        r.settings().setOutputTarget(0);  // keep the output inside the test's directory
+        r.settings().setSingleSheet(static_cast<std::uint8_t>(round % 2));
+        r.settings().setLeftMargin(static_cast<std::uint16_t>(r.settings().leftMargin() % 3000));
+        std::string text;
+        for (int i = 0; i < 6000; ++i)
+            text += static_cast<char>(next());
+        r.sim.writeFile("A.TXT", text);
+        r.source.tagged = {{"A.TXT", 2}};
+        for (int k = 0; k < 40; ++k)
+            r.sim.key(key::Space);
+        r.print();  // ends by itself or when the prompts have had their keys
+        EXPECT_EQ(r.sim.readFile("A.TXT"), text);
+        EXPECT_LE(r.job.progressCells, 74);
     }
 }
 

@@ -4,6 +4,7 @@
 // temporary directory).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -103,6 +104,10 @@ public:
     bool frontIsKey() const {
         return !steps.empty() && steps.front().kind == ScriptStep::Kind::key;
     }
+    bool holdsKey() const {
+        return std::any_of(steps.begin(), steps.end(),
+                           [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::key; });
+    }
     bool keyArrived() const { return frontIsKey() && (frontArrived || steps.front().typedAhead); }
 };
 
@@ -110,6 +115,12 @@ class SimKeyboard : public Keyboard {
 public:
     explicit SimKeyboard(SimScript& script) : script_(script) {}
     bool keyWaiting() override { return script_.keyArrived(); }
+    // Exact while the script still holds a key. With none left nothing can
+    // arrive while the program works, so a print run need not keep asking.
+    static constexpr unsigned kNoKeysCheckInterval = 1024;
+    unsigned keyCheckInterval() const override {
+        return script_.holdsKey() ? 1 : kNoKeysCheckInterval;
+    }
     KeyCode takeKey() override;
     std::uint16_t shiftFlags() override { return flags; }
     void setShiftFlags(std::uint16_t f) override { flags = f; }

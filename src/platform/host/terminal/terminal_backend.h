@@ -53,6 +53,9 @@ public:
     bool colorDisplay() const override;
 
     bool keyWaiting() override;
+    // Some microseconds of formatting: far below the terminal read interval.
+    static constexpr unsigned kKeyCheckInterval = 1024;
+    unsigned keyCheckInterval() const override { return kKeyCheckInterval; }
     KeyCode takeKey() override;
     std::uint16_t shiftFlags() override { return shiftFlags_; }
     void setShiftFlags(std::uint16_t flags) override { shiftFlags_ = flags; }
