@@ -13,26 +13,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class PosixCups : public ::testing::Test {
+class PosixCups : public test::CupsTest {
 protected:
-    void SetUp() override {
-        if (!test::CupsServer::installed()) {
-            GTEST_SKIP() << "cupsd is not installed (Debian packages cups-daemon, cups-client)";
-        }
-        std::string why;
-        ASSERT_TRUE(server.start(why)) << why;
-        const char* old = ::getenv("CUPS_SERVER");
-        hadServer = old != nullptr;
-        oldServer = old != nullptr ? old : "";
-        ::setenv("CUPS_SERVER", server.address().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadServer) {
-            ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
-        } else {
-            ::unsetenv("CUPS_SERVER");
-        }
-    }
     PosixConfig config(const std::string& lpt1) {
         PosixConfig c;
         c.drives = {{'C', tree.path()}};
@@ -42,9 +24,6 @@ protected:
     }
 
     test::TempTree tree;
-    test::CupsServer server;
-    bool hadServer = false;
-    std::string oldServer;
 };
 
 TEST_F(PosixCups, BytesArriveUnchangedAsOneRawJob) {

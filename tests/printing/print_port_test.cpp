@@ -209,29 +209,7 @@ TEST(PrintPort, EditDeviceName) {
     EXPECT_EQ(r.app.settings.deviceNameLength(), 255);
 }
 
-class PrintCups : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!CupsServer::installed())
-            GTEST_SKIP() << "cupsd is not installed";
-        std::string why;
-        ASSERT_TRUE(server.start(why)) << why;
-        const char* old = ::getenv("CUPS_SERVER");
-        hadServer = old != nullptr;
-        oldServer = old != nullptr ? old : "";
-        ::setenv("CUPS_SERVER", server.address().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadServer) {
-            ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
-        } else {
-            ::unsetenv("CUPS_SERVER");
-        }
-    }
-    CupsServer server;
-    bool hadServer = false;
-    std::string oldServer;
-};
+class PrintCups : public test::CupsTest {};
 
 TEST_F(PrintCups, TaggedFileArrivesAsTheExpectedStream) {
     PortRig r("cups:" + server.queue());

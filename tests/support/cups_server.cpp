@@ -300,4 +300,24 @@ int CupsServer::jobCount() const {
     return lines;
 }
 
+void CupsTest::SetUp() {
+    if (!CupsServer::installed()) {
+        GTEST_SKIP() << "cupsd is not installed (Debian packages cups-daemon, cups-client)";
+    }
+    std::string why;
+    ASSERT_TRUE(server.start(why)) << why;
+    if (const char* old = ::getenv("CUPS_SERVER")) {
+        savedServer_ = old;
+    }
+    ::setenv("CUPS_SERVER", server.address().c_str(), 1);
+}
+
+void CupsTest::TearDown() {
+    if (savedServer_) {
+        ::setenv("CUPS_SERVER", savedServer_->c_str(), 1);
+    } else {
+        ::unsetenv("CUPS_SERVER");
+    }
+}
+
 }  // namespace qv::test

@@ -3,6 +3,7 @@
 // whose device is a TCP listener run by the fixture itself.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -62,6 +63,19 @@ private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<std::string> jobs_;
+};
+
+// A test with a running private scheduler that libcups talks to (CUPS_SERVER
+// points at it for the test and is put back afterwards). Skips itself when
+// cupsd is not installed.
+class CupsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CupsServer server;
+
+private:
+    std::optional<std::string> savedServer_;
 };
 
 }  // namespace qv::test
