@@ -1,15 +1,22 @@
 // The main screen's costs: reading, sorting and drawing a directory of 853 and
 // of 5,000 entries (goal under 30 ms; the table keeps the first 853 and the
-// bubble sort is quadratic), the sort alone on its worst case, and the bytes the
-// terminal gets when the cursor moves one slot (goal under 200).
+// bubble sort is quadratic), once as a directory that has not changed in the
+// last seconds and once with every entry just changed (nothing the view keeps
+// between listings can be trusted then), the sort alone on its worst case, and
+// the bytes the terminal gets when the cursor moves one slot (goal under 200).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/pty_pair.h"
@@ -23,6 +30,7 @@ namespace fs = std::filesystem;
 
 struct ListRig {
     fs::path root;
+    std::vector<std::string> names;
     std::unique_ptr<qv::PosixDosFiles> files;
     std::unique_ptr<qv::SimPlatform> sim;
     std::unique_ptr<qv::App> app;
@@ -37,6 +45,7 @@ struct ListRig {
             // Names out of order, so the sort has work to do.
             std::snprintf(name, sizeof name, "F%05d.TXT", (i * 7919) % entries);
             std::ofstream(root / name) << "x";
+            names.emplace_back(name);
         }
         qv::PosixConfig config;
         config.drives = {{'C', root.string()}};
@@ -45,6 +54,19 @@ struct ListRig {
         files = std::make_unique<qv::PosixDosFiles>(config);
         sim = std::make_unique<qv::SimPlatform>(*files);
         app = std::make_unique<qv::App>(sim->platform());
+    }
+    // Past the two seconds after which the view trusts a stamp to change
+    // with the next change.
+    void settle() const { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
+    // Every entry's change time and the directory's modification time now.
+    void changeEverything() const {
+        const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        for (const std::string& name : names) {
+            ::utimensat(AT_FDCWD, (root / name).c_str(), now, 0);
+        }
+        const fs::path extra = root / "EXTRA.TMP";
+        std::ofstream(extra) << "x";
+        fs::remove(extra);
     }
     ~ListRig() {
         app.reset();
@@ -56,12 +78,25 @@ struct ListRig {
 
 void BM_ReadSortDraw(benchmark::State& state) {
     ListRig rig(static_cast<int>(state.range(0)));
+    rig.settle();
     for (auto _ : state) {
         rig.app->mainLoop.rebuild();
     }
     state.counters["listed"] = rig.app->fileList.entryCount;
 }
 BENCHMARK(BM_ReadSortDraw)->Arg(853)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSortDrawJustChanged(benchmark::State& state) {
+    ListRig rig(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.changeEverything();
+        state.ResumeTiming();
+        rig.app->mainLoop.rebuild();
+    }
+    state.counters["listed"] = rig.app->fileList.entryCount;
+}
+BENCHMARK(BM_ReadSortDrawJustChanged)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The sort alone on 853 names in reverse order: the bubble sort's worst case.
 void BM_SortWorstCase(benchmark::State& state) {

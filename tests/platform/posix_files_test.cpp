@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/posix/dos_errors.h"
@@ -394,6 +396,116 @@ TEST_F(PosixFiles, ChangesMadeOutsideAreNoticedAndAliasesStay) {
     std::filesystem::remove(tree / "Plain.TXT");
     EXPECT_EQ(names("*.*", 0),
               (std::vector<std::string>{"ADDED_~1.DAT", "FIRST_~2.TXT", "FIRST_~1.TXT"}));
+}
+
+// With change times trusted at once, a directory's names are taken as last
+// read while it is unchanged; every change made outside must still show.
+// Waiting a clock tick keeps two changes from sharing one timestamp step.
+TEST_F(PosixFiles, KeptListingStillShowsChangesMadeOutside) {
+    PosixConfig config = configFor(tree.path());
+    config.stampSettleMs = 0;
+    files_ = std::make_unique<PosixDosFiles>(config);
+    const auto nextTick = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    const auto sizeOf = [&](const std::string& name) {
+        FindData data;
+        const bool found = static_cast<bool>(files().findFirst(name, 0, data));
+        files().findClose(data);
+        return found ? data.size : ~0ull;
+    };
+    tree.file("keep.txt", "1");
+    tree.file("gone.txt");
+    tree.file("swap.txt");
+    nextTick();
+    EXPECT_EQ(names("*.*", attr::directory),
+              (std::vector<std::string>{"GONE.TXT", "KEEP.TXT", "SWAP.TXT"}));
+    EXPECT_EQ(sizeOf("KEEP.TXT"), 1u);
+
+    nextTick();
+    tree.file("keep.txt", "12345");  // a write leaves the directory's stamps alone
+    EXPECT_EQ(sizeOf("KEEP.TXT"), 5u);
+
+    nextTick();
+    tree.file("new.txt");
+    std::filesystem::remove(tree / "gone.txt");
+    std::filesystem::remove(tree / "swap.txt");
+    tree.dir("swap.txt");
+    EXPECT_EQ(names("*.*", 0), (std::vector<std::string>{"KEEP.TXT", "NEW.TXT"}));
+    std::map<std::string, std::uint16_t> all;
+    for (const Found& f : find("*.*", attr::directory)) {
+        all[f.name] = f.attributes;
+    }
+    EXPECT_EQ(all, (std::map<std::string, std::uint16_t>{
+                       {"KEEP.TXT", 0x20}, {"NEW.TXT", 0x20}, {"SWAP.TXT", 0x10}}));
+
+    // Archivers and rsync put a directory's time back after filling it.
+    const std::time_t old = std::time(nullptr) - 3600;
+    setMtime("", old);
+    nextTick();
+    EXPECT_EQ(names("*.*", 0), (std::vector<std::string>{"KEEP.TXT", "NEW.TXT"}));
+    nextTick();
+    tree.file("restored.txt");
+    setMtime("", old);
+    EXPECT_EQ(names("*.*", 0), (std::vector<std::string>{"KEEP.TXT", "NEW.TXT", "RESTORED.TXT"}));
+}
+
+TEST_F(PosixFiles, ReadOnlyMadeOutsideShowsInTheNextListing) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write every file";
+    }
+    PosixConfig config = configFor(tree.path());
+    config.stampSettleMs = 0;  // the first listing's answers are kept
+    files_ = std::make_unique<PosixDosFiles>(config);
+    tree.file("doc.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(find("*.*", 0).at(0).attributes, attr::archive);
+    ASSERT_EQ(::chmod((tree / "doc.txt").c_str(), 0444), 0);
+    EXPECT_EQ(find("*.*", 0).at(0).attributes, attr::archive | attr::readOnly);
+    ASSERT_EQ(::chmod((tree / "doc.txt").c_str(), 0644), 0);
+    EXPECT_EQ(find("*.*", 0).at(0).attributes, attr::archive);
+}
+
+// Links are followed to tell a directory from a file, whatever readdir says.
+TEST_F(PosixFiles, LinksListAsWhatTheyReach) {
+    tree.dir("dir");
+    tree.file("file.txt");
+    ASSERT_EQ(::symlink("dir", (tree / "todir").c_str()), 0);
+    ASSERT_EQ(::symlink("file.txt", (tree / "tofile").c_str()), 0);
+    ASSERT_EQ(::symlink("todir", (tree / "chain").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", (tree / "loop").c_str()), 0);
+    EXPECT_EQ(names("*.*", 0), (std::vector<std::string>{"FILE.TXT", "TOFILE"}));
+    std::map<std::string, std::uint16_t> all;
+    for (const Found& f : find("*.*", attr::directory)) {
+        all[f.name] = f.attributes;
+    }
+    EXPECT_EQ(all, (std::map<std::string, std::uint16_t>{{"CHAIN", 0x10},
+                                                         {"DIR", 0x10},
+                                                         {"FILE.TXT", 0x20},
+                                                         {"TODIR", 0x10},
+                                                         {"TOFILE", 0x20}}));
+}
+
+TEST_F(PosixFiles, SearchHandsOutEntriesAsTheyAreWhenReached) {
+    tree.file("a.txt");
+    tree.file("b.txt");
+    tree.file("c.txt", "x");
+    tree.file("d.txt");
+    FindData data;
+    ASSERT_TRUE(files().findFirst("*.TXT", 0, data));
+    EXPECT_EQ(data.name, "A.TXT");
+    std::filesystem::remove(tree / "b.txt");
+    tree.file("c.txt", "xyz");
+    ASSERT_TRUE(files().findNext(data));
+    EXPECT_EQ(data.name, "C.TXT");
+    EXPECT_EQ(data.size, 3u);
+
+    // A lookup that reads the directory afresh meanwhile leaves the search
+    // going over what it started with.
+    tree.file("e.txt", "new");
+    EXPECT_EQ(readAll("E.TXT"), "new");
+    ASSERT_TRUE(files().findNext(data));
+    EXPECT_EQ(data.name, "D.TXT");
+    EXPECT_EQ(files().findNext(data).error, dos::noMoreFiles);
+    EXPECT_EQ(names("*.TXT", 0), (std::vector<std::string>{"A.TXT", "C.TXT", "D.TXT", "E.TXT"}));
 }
 
 TEST_F(PosixFiles, RenameNeverOverwritesReplaceDoes) {

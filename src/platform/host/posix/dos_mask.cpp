@@ -54,7 +54,10 @@ DosFields fieldsOfMask(std::string_view mask) {
 }
 
 bool maskMatches(const DosFields& mask, std::string_view dosName) {
-    const DosFields name = fieldsOfName(dosName);
+    return fieldsMatch(mask, fieldsOfName(dosName));
+}
+
+bool fieldsMatch(const DosFields& mask, const DosFields& name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (mask[i] != '?' && mask[i] != name[i]) {
             return false;

@@ -13,5 +13,6 @@ DosFields fieldsOfName(std::string_view dosName);
 // "*" fills the rest of its field with "?"; a mask without "." has a blank extension.
 DosFields fieldsOfMask(std::string_view mask);
 bool maskMatches(const DosFields& mask, std::string_view dosName);
+bool fieldsMatch(const DosFields& mask, const DosFields& name);
 
 }  // namespace qv

@@ -14,6 +14,10 @@ struct PosixConfig {
     std::string lpt1 = "cups", lpt2, com1 = "/dev/ttyS0";
     // How long a port write may make no progress before it counts as failed.
     int portTimeoutMs = 10000;
+    // How long a change time must lie in the past before a listing or an
+    // access answer kept with it is trusted: two changes within one
+    // timestamp step share it (FAT keeps two-second steps).
+    int stampSettleMs = 2000;
 
     // QUENVARIL_DRIVES="C=/;D=/mnt/usb", QUENVARIL_LPT1/LPT2/COM1, getcwd.
     static PosixConfig fromEnvironment();

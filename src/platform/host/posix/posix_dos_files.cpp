@@ -78,10 +78,6 @@ int openHost(const std::string& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-bool sameStamp(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 DosStamp stampNow() {
     return dosStampOf(std::time(nullptr));
 }
@@ -142,39 +138,56 @@ std::vector<std::string>& PosixDosFiles::currentParts(int drive) {
     return parts;
 }
 
+// Lookups take the names as last read while the directory looks unchanged; a
+// name they miss makes them read it afresh.
 PosixDosFiles::DirState& PosixDosFiles::scanned(const std::string& dirPath, bool force) {
     DirState& state = dirs_[dirPath];
-    struct stat st {};
-    if (::stat(dirPath.c_str(), &st) != 0) {
+    const HostTime settled = settledBy(hostClockNow(), config_.stampSettleMs);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, dirPath.c_str(), AT_NO_AUTOMOUNT, inodeStampMask(), &sx) != 0) {
         return state;
     }
-    if (!force && state.scanned && sameStamp(state.mtime, st.st_mtim)) {
+    const InodeStamp stamp = inodeStampOf(sx);
+    if (!force && state.scanned && state.stamp == stamp) {
         return state;
     }
-    DIR* dir = ::opendir(dirPath.c_str());
-    state.readError = dir == nullptr ? errno : 0;
-    if (dir == nullptr) {
-        return state;
+    if (const UniqueFd dir(openHostDirectory(dirPath)); dir) {
+        rescan(state, dir.get(), stamp, settled);
     }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    state.names.update(std::move(names));
-    state.mtime = st.st_mtim;
-    state.scanned = true;
     return state;
+}
+
+// A search must see every entry, so it trusts the names as last read only
+// when the directory is unchanged since and its change time had settled
+// before that read: a change within the same timestamp step would not show.
+bool PosixDosFiles::refreshForSearch(DirState& state, int dirFd, HostTime settled) {
+    struct statx sx {};
+    if (::statx(dirFd, "", AT_EMPTY_PATH, inodeStampMask(), &sx) != 0) {
+        return false;
+    }
+    const InodeStamp stamp = inodeStampOf(sx);
+    if (state.scanned && state.stamp == stamp && stamp.ctime <= state.settled) {
+        return true;
+    }
+    return rescan(state, dirFd, stamp, settled);
+}
+
+bool PosixDosFiles::rescan(DirState& state, int dirFd, const InodeStamp& stamp, HostTime settled) {
+    auto listing = std::make_shared<Listing>();
+    if (!readListing(dirFd, state.names, *state.listing, *listing)) {
+        return false;
+    }
+    state.listing = std::move(listing);
+    state.stamp = stamp;
+    state.settled = settled;
+    state.scanned = true;
+    return true;
 }
 
 bool PosixDosFiles::lookup(const std::string& dirPath, const std::string& name, bool hostFirst,
                            std::string& host) {
     const auto present = [&](const std::string& candidate) {
-        HostEntry entry;
-        return statEntry(joinHostPath(dirPath, {candidate}), candidate, entry);
+        return hostEntryExists(joinHostPath(dirPath, {candidate}));
     };
     if (hostFirst && present(name)) {
         host = name;
@@ -519,58 +532,41 @@ DosStatus PosixDosFiles::findFirst(std::string_view mask, std::uint16_t attribut
         return DosStatus::failure(dos::noMoreFiles);  // no volume labels here
     }
     const std::string dirPath = where.dirPath();
-    const DosFields fields = fieldsOfMask(pattern);
-    const std::uint16_t hiddenKinds = attr::hidden | attr::system | attr::directory;
-    const auto wanted = [&](const std::string& name, std::uint16_t attributes) {
-        return (attributes & hiddenKinds & ~attributeMask) == 0 && maskMatches(fields, name);
-    };
-    Search search;
-    const auto add = [&](const std::string& name, const HostEntry& entry) {
-        if (!wanted(name, entry.attributes)) {
-            return;
-        }
-        FindData data;
-        data.name = name;
-        data.attributes = entry.attributes;
-        data.size = entry.size;
-        data.date = entry.stamp.date;
-        data.time = entry.stamp.time;
-        search.entries.push_back(std::move(data));
-    };
-    HostEntry entry;
-    if (!where.dirParts.empty()) {
+    const HostTime settled = settledBy(hostClockNow(), config_.stampSettleMs);
+    DirState& state = dirs_[dirPath];
+    UniqueFd dir(openHostDirectory(dirPath));
+    if (!dir || !refreshForSearch(state, dir.get(), settled)) {
+        // A directory removed meanwhile lists as empty; one that cannot be read fails.
+        return DosStatus::failure(errno == ENOENT ? dos::noMoreFiles : dosErrorOf(errno));
+    }
+    InodeStamp mount = state.stamp;
+    struct statvfs vfs {};
+    mount.mountKnown = mount.mountKnown && ::fstatvfs(dir.get(), &vfs) == 0;
+    state.listing->access.setMount(mount, (vfs.f_flag & ST_RDONLY) != 0);
+    DirSearch search(std::move(dir), state.listing,
+                     DirSearch::Filter{fieldsOfMask(pattern), attributeMask}, settled);
+    if (!where.dirParts.empty() && (attributeMask & attr::directory) != 0) {
         std::vector<std::string> parent = where.dirParts;
         parent.pop_back();
+        HostEntry entry;
         for (const auto& [name, path] :
              {std::pair{std::string("."), dirPath},
               std::pair{std::string(".."), joinHostPath(*where.root, parent)}}) {
             if (statEntry(path, name, entry)) {
-                add(name, entry);
+                search.offerFirst(findDataOf(name, entry));
             }
         }
-    }
-    const DirState& state = scanned(dirPath, true);
-    if (state.readError != 0) {
-        return DosStatus::failure(dosErrorOf(state.readError));  // not an empty listing
-    }
-    for (const auto& [host, dos] : state.names.entries()) {
-        if (statEntry(joinHostPath(dirPath, {host}), host, entry)) {
-            add(dos, entry);
-        }
-    }
-    if (search.entries.empty()) {
-        return DosStatus::failure(dos::noMoreFiles);
     }
     addSearch(std::move(search), found);
     return findNext(found);
 }
 
-void PosixDosFiles::addSearch(Search search, FindData& found) {
+void PosixDosFiles::addSearch(DirSearch search, FindData& found) {
     while (searches_.size() >= kMaxSearches) {
         searches_.erase(searches_.begin());
     }
     found.searchId = nextSearch_++;
-    searches_[found.searchId] = std::move(search);
+    searches_.emplace(found.searchId, std::move(search));
 }
 
 DosStatus PosixDosFiles::findNext(FindData& found) {
@@ -578,14 +574,12 @@ DosStatus PosixDosFiles::findNext(FindData& found) {
     if (it == searches_.end()) {
         return DosStatus::failure(dos::noMoreFiles);
     }
-    Search& search = it->second;
-    if (search.next >= search.entries.size()) {
+    const std::uint64_t id = found.searchId;
+    if (!it->second.next(found)) {
         searches_.erase(it);
         found.searchId = 0;
         return DosStatus::failure(dos::noMoreFiles);
     }
-    const std::uint64_t id = found.searchId;
-    found = search.entries[search.next++];
     found.searchId = id;
     return DosStatus::success();
 }
@@ -640,27 +634,24 @@ DosStatus PosixDosFiles::openRegular(const Resolved& where, OpenMode mode, FileH
     if (!where.exists) {
         return DosStatus::failure(dos::fileNotFound);
     }
-    HostEntry entry;
-    if (!statEntry(where.hostPath(), where.leaf.empty() ? "." : where.leaf, entry)) {
-        return DosStatus::failure(dosErrorOf(errno));
-    }
+    const std::string path = where.hostPath();
     struct stat st {};
-    ::stat(where.hostPath().c_str(), &st);
+    if (::stat(path.c_str(), &st) != 0) {
+        return DosStatus::failure(dosErrorOf(errno == ELOOP ? ENOENT : errno));
+    }
     OpenFile file;
     if (S_ISCHR(st.st_mode) && mode == OpenMode::write) {
         // A device file named as the output (/dev/usb/lp0) is a port.
-        if (DosStatus status = openHostPort(where.hostPath(), config_.portTimeoutMs, file.port);
-            !status) {
+        if (DosStatus status = openHostPort(path, config_.portTimeoutMs, file.port); !status) {
             return status;
         }
         handle = addHandle(std::move(file));
         return DosStatus::success();
     }
-    if (entry.kind != EntryKind::file) {
+    if (entryKindOf(st.st_mode) != EntryKind::file) {
         return DosStatus::failure(dos::accessDenied);
     }
-    file.fd =
-        openHost(where.hostPath(), (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+    file.fd = openHost(path, (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
     if (file.fd < 0) {
         return DosStatus::failure(dosErrorOf(errno));
     }

@@ -14,9 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/posix/dir_listing.h"
+#include "platform/host/posix/dir_search.h"
 #include "platform/host/posix/dos_devices.h"
 #include "platform/host/posix/dos_names.h"
 #include "platform/host/posix/drive_map.h"
+#include "platform/host/posix/inode_stamp.h"
 #include "platform/host/posix/port_stream.h"
 #include "platform/host/posix/posix_config.h"
 #include "platform/platform.h"
@@ -80,19 +83,16 @@ public:
 private:
     struct DirState {
         NameTable names;
-        timespec mtime{};
+        std::shared_ptr<Listing> listing = std::make_shared<Listing>();
+        InodeStamp stamp;  // the directory as it was when last read
+        HostTime settled;  // the latest change time that read can be trusted for
         bool scanned = false;
-        int readError = 0;  // errno of the last failed read of the directory
     };
     struct OpenFile {
         int fd = -1;                       // disk files
         std::unique_ptr<PortStream> port;  // devices
         std::optional<timespec> stamp;     // set again at close, as DOS does
         int hostFd() const { return port ? port->hostFd() : fd; }
-    };
-    struct Search {
-        std::vector<FindData> entries;
-        std::size_t next = 0;
     };
 
     DosStatus driveRoot(int drive, const std::string*& root);
@@ -105,11 +105,13 @@ private:
     bool lookup(const std::string& dirPath, const std::string& name, bool hostFirst,
                 std::string& host);
     DirState& scanned(const std::string& dirPath, bool force);
+    bool refreshForSearch(DirState& state, int dirFd, HostTime settled);
+    bool rescan(DirState& state, int dirFd, const InodeStamp& stamp, HostTime settled);
     std::vector<std::string>& currentParts(int drive);
     std::string dosNameOf(const std::string& dirPath, const std::string& host);
     DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);
     bool isCurrentDirectory(int drive, const std::vector<std::string>& parts);
-    void addSearch(Search search, FindData& found);
+    void addSearch(DirSearch search, FindData& found);
 
     PosixConfig config_;
     DriveMap drives_;
@@ -117,7 +119,7 @@ private:
     std::array<std::vector<std::string>, kMaxDrives> cwd_;
     std::map<std::string, DirState> dirs_;
     std::map<FileHandle, OpenFile> files_;
-    std::map<std::uint64_t, Search> searches_;
+    std::map<std::uint64_t, DirSearch> searches_;
     std::uint64_t nextSearch_ = 1;
 };
 
