@@ -83,6 +83,20 @@ struct PrintJob {
     std::vector<std::uint8_t> out;
 
     InspectionResults inspection;
+
+    // Every file and copy starts as the first of a run would: nothing of the
+    // previous file's last line carries over.
+    void startFile(std::uint32_t leftMargin) {
+        column = leftMargin;
+        lineNumber = 1;
+        blankRun = 0;
+        joinedLineFeed = false;
+        lastChar = 0;
+        pageBlank = false;
+        skipLeft = 0;
+        lineStart = 0;
+        lineSource.clear();
+    }
 };
 
 }  // namespace qv

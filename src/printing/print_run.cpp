@@ -204,20 +204,6 @@ void PrintRun::setUpProgress() {
     job_.sheetNumber = 1;
 }
 
-void PrintRun::resetFileState() {
-    // Every file and copy starts as the first of a run would: nothing of the
-    // previous file's last line carries over.
-    job_.column = LineFormatter::effectiveLeft(settings_);
-    job_.lineNumber = 1;
-    job_.blankRun = 0;
-    job_.joinedLineFeed = false;
-    job_.lastChar = 0;
-    job_.pageBlank = false;
-    job_.skipLeft = 0;
-    job_.lineStart = 0;
-    job_.lineSource.clear();
-}
-
 void PrintRun::drawStatusBox() {
     const std::uint8_t attr = settings_.highlite();
     screen_.fillRect(1, 1, 3, 78, attr);
@@ -251,7 +237,7 @@ PrintRun::FileEnd PrintRun::printOneFile() {
     }
     if (job_.rangeFirst == 1)
         job_.beforeRange = false;
-    resetFileState();
+    job_.startFile(LineFormatter::effectiveLeft(settings_));
 
     if (!platform_.files.open(job_.fileName, OpenMode::read, job_.input)) {
         job_.input = kNoHandle;

@@ -73,7 +73,6 @@ private:
     void setUpProgress();
     void drawStatusBox();
     void drawProgress(std::size_t count);
-    void resetFileState();
     bool isEsc(KeyCode k) const;
 
     Platform& platform_;

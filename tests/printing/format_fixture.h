@@ -58,20 +58,13 @@ public:
 
     // The start of a file as the run makes it, without the header.
     void startFile() {
-        job.column = LineFormatter::effectiveLeft(settings);
-        job.lineNumber = 1;
+        job.startFile(LineFormatter::effectiveLeft(settings));
         job.lineOnPage = 1;
         job.pageNumber = 1;
         job.firstBlock = true;
         job.wrappedLine = false;
         job.stopRequest = StopRequest::none;
         job.pastRange = false;
-        job.blankRun = 0;
-        job.joinedLineFeed = false;
-        job.lastChar = 0;
-        job.pageBlank = false;
-        job.skipLeft = 0;
-        job.lineStart = 0;
     }
 
     // Formats text in blocks of blockSize; answers what was written.
