@@ -295,6 +295,14 @@ bool PrinterOutput::redirectToFile() {
 
     job_.output = h;
     job_.writeFailed = false;
+    // A print run before this one leaves its walk and range flags behind; with
+    // them the redirect would stop after one file or write nothing.
+    job_.stopRequest = StopRequest::none;
+    job_.beforeRange = false;
+    job_.pastRange = false;
+    job_.taggedSeen = false;
+    job_.lastFile = false;
+    emptyOutputBuffer();
     run_.runPrintJob(RunKind::redirect);
     job_.pageNumber = 1;
     if (!settings_.redirectCodesOff() && !job_.writeFailed) {

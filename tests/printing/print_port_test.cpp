@@ -19,6 +19,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Keeps what a row showed at every beep: messages that close again by
+// themselves are seen there.
+class RowAtBeep : public Speaker {
+public:
+    explicit RowAtBeep(SimPlatform& sim) : sim_(sim) {}
+    void beep(BeepKind kind, unsigned tone1, unsigned tone2, unsigned hundredths) override {
+        rows.push_back(sim_.rowText(row));
+        attrs.push_back(sim_.cell(row, col).attr);
+        sim_.speaker.beep(kind, tone1, tone2, hundredths);
+    }
+    int row = 2, col = 8;
+    std::vector<std::string> rows;
+    std::vector<std::uint8_t> attrs;
+
+private:
+    SimPlatform& sim_;
+};
+
 // A run with LPT1 going where the test says.
 class PortRig {
 public:
@@ -26,7 +44,9 @@ public:
         : root(makeRoot()),
           files(configFor(root, lpt1)),
           sim(files),
-          app(sim.platform()),
+          speaker(sim),
+          platform(withSpeaker(sim.platform(), speaker)),
+          app(platform),
           output(app.settings, job, files, app.screen, app.input, run),
           run(sim.platform(), app.settings, job, app.screen, app.input, app.mouse, app.dateTime,
               source, output) {}
@@ -49,6 +69,9 @@ public:
         config.portTimeoutMs = 2000;
         return config;
     }
+    static Platform withSpeaker(const Platform& p, Speaker& speaker) {
+        return Platform{p.video, p.keyboard, p.mouse, speaker, p.clock, p.wait, p.files, p.system};
+    }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
@@ -68,6 +91,8 @@ public:
     std::filesystem::path root;
     PosixDosFiles files;
     SimPlatform sim;
+    RowAtBeep speaker;
+    Platform platform;
     App app;
     FakeSource source;
     PrintJob job;
@@ -157,6 +182,51 @@ TEST(PrintPort, RedirectOverExistingFile) {
         EXPECT_EQ(rebuild, yes);
         EXPECT_EQ(r.readFile("OUT.TXT"), yes ? "a\r\n" : "old");
         EXPECT_EQ(r.app.settings.singleSheet(), 1);
+    }
+}
+
+TEST(PrintPort, RedirectFileThatCannotBeCreated) {
+    struct Case {
+        const char* name;
+        bool exists;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A link to nowhere is never created through: access denied.
+        {"LINK.TXT", false, "WRITE PROTECT ON / Too many Files"},
+        {"NODIR\\X.TXT", false, "WRITE ERROR!  Disk in drive? "},
+        {"SUB", true, "WRITE ERROR!  Disk in drive? "},
+    };
+    for (const Case& c : cases) {
+        PortRig r("");
+        std::filesystem::create_directory(r.root / "SUB");
+        std::filesystem::create_symlink(r.root / "NOWHERE" / "X", r.root / "LINK.TXT");
+        r.writeFile("A.TXT", "a\n");
+        r.sim.type(c.name);
+        r.sim.key(key::Enter);
+        if (c.exists)
+            r.sim.key(key::ofChar('y'));
+        bool rebuild = true;
+        ASSERT_NO_THROW(rebuild = r.output.redirectToFile()) << c.name;
+        EXPECT_FALSE(rebuild) << c.name;
+        ASSERT_EQ(r.speaker.rows.size(), 1u) << c.name;
+        EXPECT_EQ(r.speaker.rows[0].substr(8, std::string(c.message).size()), c.message);
+        EXPECT_EQ(r.speaker.attrs[0], 0x4E) << c.name;
+        EXPECT_EQ(r.sim.beeps()[0].kind, BeepKind::error) << c.name;
+        EXPECT_EQ(r.job.runKind, RunKind::print) << c.name;
+    }
+}
+
+TEST(PrintPort, FormFeedMessageAlsoWhenNothingWasSent) {
+    for (const bool opens : {true, false}) {
+        PortRig r(opens ? "" : "/nonexistent/lpt1");
+        r.speaker.row = 18;
+        r.speaker.col = 24;
+        ASSERT_NO_THROW(r.output.formFeedNow());
+        ASSERT_EQ(r.speaker.rows.size(), 1u) << opens;
+        EXPECT_EQ(r.speaker.rows[0].substr(24, 15), "Form Feed sent!") << opens;
+        EXPECT_EQ(r.speaker.attrs[0], r.app.settings.normal()) << opens;
+        EXPECT_EQ(r.sim.beeps()[0].kind, BeepKind::done) << opens;
     }
 }
 

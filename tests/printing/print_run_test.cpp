@@ -97,6 +97,15 @@ TEST(PrintRun, FileEndingInAFormFeedInModeZero) {
     EXPECT_EQ(r.lpt1(), "page\x0c\r\n\r");
 }
 
+TEST(PrintRun, NoFormFeedAtTheEndOfAPageHoldingOnlyBlanks) {
+    RunRig r;
+    r.settings().setPmode(1);
+    r.sim.writeFile("A.TXT", numberedLines(1, 57) + "   \n\t\n");
+    r.sim.key(key::Enter);
+    EXPECT_TRUE(r.print());
+    EXPECT_EQ(r.lpt1(), printedLines(1, 57) + "\r\n\r\n\r");
+}
+
 TEST(PrintRun, StartCodesComeFirst) {
     RunRig r;
     auto init = r.settings().printerCode(PrinterCode::initialize);
@@ -325,6 +334,49 @@ TEST(PrintRun, TargetThatCannotBeOpened) {
     EXPECT_EQ(r.source.tagged.size(), 1u);  // nothing was taken
     EXPECT_EQ(r.sim.readFile("A.TXT"), "a\n");
     EXPECT_TRUE(r.sim.sim().scriptEmpty());
+}
+
+// A redirect follows whatever print run came before it on the same job: a
+// page range that ran out, a single file without tags, a tagged run.
+TEST(PrintRun, RedirectStartsFreshAfterAPrintRun) {
+    struct Case {
+        const char* before;
+        bool range;
+        bool tagged;
+    };
+    const Case cases[] = {{"range 1 to 1", true, false},
+                          {"single file", false, false},
+                          {"tagged file", false, true}};
+    for (const Case& c : cases) {
+        RunRig r;
+        r.settings().setPmode(1);
+        r.sim.writeFile("A.TXT", numberedLines(1, 120));
+        r.sim.writeFile("B.TXT", "b\n");
+        r.sim.writeFile("C.TXT", "c\n");
+        if (c.tagged) {
+            r.source.tagged = {{"A.TXT", 1}};
+        } else {
+            r.sim.key(key::Enter);  // the name box
+        }
+        if (c.range) {
+            r.sim.type("1");
+            r.sim.keys({key::Enter, key::Enter});
+        }
+        ASSERT_TRUE(r.print(c.range)) << c.before;
+
+        r.source.tagged = {{"B.TXT", 1}, {"C.TXT", 1}};
+        r.sim.type("OUT.TXT");
+        r.sim.key(key::Enter);
+        ASSERT_TRUE(r.redirect()) << c.before;
+        EXPECT_EQ(r.sim.readFile("OUT.TXT"), "b\r\nc\r\n") << c.before;
+        EXPECT_TRUE(r.source.tagged.empty()) << c.before;
+
+        // Nothing tagged now: the file under the cursor is written.
+        r.sim.type("OUT2.TXT");
+        r.sim.key(key::Enter);
+        ASSERT_TRUE(r.redirect()) << c.before;
+        EXPECT_EQ(r.sim.readFile("OUT2.TXT").substr(0, 8), "line 1\r\n") << c.before;
+    }
 }
 
 TEST(PrintRun, AskCopies) {

@@ -93,12 +93,13 @@ TEST_F(InputTest, PlainLeftButtonDoesNotCancel) {
 
 TEST_F(InputTest, ReadLineAcceptsAndIgnoresByCharacterCode) {
     LineBuffer buffer(10);
-    t.keys({key::ctrl('a'), key::Tab, key::make(0, 0x0C), key::make(0, 0x1A), key::make(0, 0x1C),
+    t.keys({key::ctrl('a'), key::Tab, key::make(0, 0x0C), key::make(0, 0x0E), key::make(0, 0x19),
+            key::make(0, 0x1A), key::make(0, 0x1C), key::make(0, 0x1D), key::make(0, 0x1E),
             key::make(0, 0x1F), key::make(0, 0xFF), key::F(1), key::Up, key::ofChar('x'), key::Left,
             key::ofChar('y'), key::Enter});
     ASSERT_TRUE(readLineAt(buffer, 2, 0, key::ofChar('p')));
-    EXPECT_EQ(buffer.str(), "p\x1A\x1C\x1F\xFFy");
-    EXPECT_EQ(t.row(2).substr(0, 7), "p\x1A\x1C\x1F\xFFy ");
+    EXPECT_EQ(buffer.str(), "p\x1A\x1C\x1D\x1E\x1F\xFFy");
+    EXPECT_EQ(t.row(2).substr(0, 9), "p\x1A\x1C\x1D\x1E\x1F\xFFy ");
 }
 
 TEST_F(InputTest, BackspaceWrapsToColumn79OfTheRowAbove) {

@@ -152,5 +152,219 @@ TEST(Startup, PreferencesBox) {
     EXPECT_EQ(t.app().settings.titlePreference(), 1);
 }
 
+// Distinct colours so that each text shows which role it was drawn in.
+void distinctColours(SettingsRecord& s) {
+    s.setNormal(0x17);
+    s.setHighlite(0x2E);
+    s.setCursor(0x4F);
+}
+
+TEST(Startup, PreferencesBoxAsksBothQuestionsInPlace) {
+    struct Case {
+        const char* typed;
+        const char* question;
+    };
+    // The second question is printed over the first one at the same place.
+    const Case cases[] = {
+        {"r", "Pause at Title screen? (Y/N)       "},
+        {"rn", "Clear screen at program exit? (Y/N)"},
+    };
+    for (const Case& c : cases) {
+        SimApp t;
+        distinctColours(t.app().settings);
+        Startup startup(t.app());
+        t.type(c.typed);
+        EXPECT_TRUE(t.run([&] { startup.openPreferencesBox(); })) << c.typed;
+        EXPECT_EQ(t.row(17).substr(9, 35), c.question);
+        EXPECT_EQ(t.cell(17, 9).attr, 0x2E);
+        EXPECT_EQ(t.cell(12, 40), (Cell{' ', 0x2E}));
+        EXPECT_EQ(t.cell(7, 7), (Cell{201, 0x2E}));
+        EXPECT_EQ(t.cell(18, 73), (Cell{188, 0x2E}));
+        EXPECT_EQ(t.cell(6, 7).ch, ' ');
+        EXPECT_EQ(t.cell(19, 74).ch, ' ');
+        EXPECT_FALSE(t.sim().video.buffer().cursorHidden());
+    }
+}
+
+TEST(Startup, PreferencesBoxGivesBackTheScreenAndTheCursor) {
+    struct Case {
+        const char* name;
+        std::function<void(SimApp&)> script;
+    };
+    const Case cases[] = {
+        {"answered", [](SimApp& s) { s.type("ryy"); }},
+        {"other key", [](SimApp& s) { s.type("u"); }},
+        {"click",
+         [](SimApp& s) {
+             s.app().mouse.resetMouse();
+             s.click(10, 10);
+         }},
+    };
+    for (const Case& c : cases) {
+        SimApp t;
+        for (int r = 0; r < kScreenRows; ++r) {
+            t.app().screen.putStringAt(r, 0, std::string(80, static_cast<char>('a' + r)));
+        }
+        const CellBuffer before = t.sim().video.buffer().cells;
+        t.app().screen.showCursor();
+        t.app().screen.moveTo(3, 44);
+        c.script(t);
+        Startup startup(t.app());
+        EXPECT_FALSE(t.run([&] { startup.openPreferencesBox(); })) << c.name;
+        EXPECT_EQ(t.sim().video.buffer().cells, before) << c.name;
+        EXPECT_EQ(t.app().screen.cursorRow, 3) << c.name;
+        EXPECT_EQ(t.app().screen.cursorCol, 44) << c.name;
+        EXPECT_TRUE(t.sim().video.buffer().cursorHidden()) << c.name;
+        EXPECT_TRUE(t.app().screen.windowStack().empty()) << c.name;
+    }
+}
+
+TEST(Startup, EnvironmentErrorBoxLinesAndColours) {
+    SimApp t;
+    distinctColours(t.app().settings);
+    t.app().startup.settingsPath = "E:\\MISSING\\mirv6.dat";
+    Startup startup(t.app());
+    EXPECT_TRUE(t.run([&] { startup.showEnvironmentErrorBox(); }));
+    const char* lines[] = {
+        "Your SET MIRVDATA=  statement is not set up correctly!",
+        "Please read Q62.DOC file or the READ.ME file included,",
+        "for easy instructions.",
+        "Else your disk may be write-protected!",
+        "",
+        "Quenvaril could not find the following path.",
+        "E:\\MISSING\\mirv6.dat",
+        "",
+        "",
+        "Press a key.",
+    };
+    for (int i = 0; i < 10; ++i) {
+        const std::string text = lines[i];
+        const int row = 8 + i;
+        EXPECT_EQ(t.row(row).substr(7, 67),
+                  "\xBA " + text + std::string(64 - text.size(), ' ') + "\xBA")
+            << row;
+        EXPECT_EQ(t.cell(row, 9).attr, 0x17) << row;
+        EXPECT_EQ(t.cell(row, 7).attr, 0x2E) << row;
+    }
+    EXPECT_EQ(t.cell(7, 7), (Cell{201, 0x2E}));
+    EXPECT_EQ(t.cell(18, 73), (Cell{188, 0x2E}));
+    EXPECT_EQ(t.cell(18, 40), (Cell{205, 0x2E}));
+}
+
+TEST(Startup, EnvironmentErrorBoxClosesOnAKeyOrAClick) {
+    for (bool click : {false, true}) {
+        SimApp t;
+        t.app().screen.putStringAt(12, 0, std::string(80, '*'));
+        const CellBuffer before = t.sim().video.buffer().cells;
+        t.app().screen.moveTo(21, 5);
+        if (click) {
+            t.app().mouse.resetMouse();
+            t.click(12, 40);
+        } else {
+            t.type("k");
+        }
+        Startup startup(t.app());
+        EXPECT_FALSE(t.run([&] { startup.showEnvironmentErrorBox(); })) << click;
+        EXPECT_EQ(t.sim().video.buffer().cells, before) << click;
+        EXPECT_EQ(t.app().screen.cursorRow, 21);
+        EXPECT_EQ(t.app().screen.cursorCol, 5);
+    }
+}
+
+TEST(Startup, TitleScreenWaitsOnlyWhenItShould) {
+    struct Case {
+        const char* name;
+        std::uint8_t preference;
+        bool pressedSinceReset;
+        bool typedAhead;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"preference 1", 1, false, false, true},
+        {"type-ahead is flushed", 1, false, true, true},
+        {"pressed during start-up", 1, true, false, false},
+        {"preference 2", 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SimApp t;
+        t.app().settings.setTitlePreference(c.preference);
+        t.app().mouse.resetMouse();
+        if (c.pressedSinceReset) {
+            ScriptStep press;
+            press.kind = ScriptStep::Kind::press;
+            t.sim().mouse.apply(press);
+            press.kind = ScriptStep::Kind::release;
+            t.sim().mouse.apply(press);
+        }
+        if (c.typedAhead) {
+            t.sim().typeAhead(key::ofChar('k'));
+        }
+        Startup startup(t.app());
+        EXPECT_EQ(t.run([&] { startup.showTitleScreen(); }), c.waits) << c.name;
+        EXPECT_EQ(t.row(22).substr(55, 13), " Press a key ") << c.name;
+        if (!c.waits) {
+            EXPECT_EQ(t.app().screen.currentAttr, 0x30) << c.name;
+            EXPECT_FALSE(t.app().screen.transparentSpaces) << c.name;
+        }
+    }
+}
+
+// The settings are read before the pointer cell and the title use them; the
+// pointer is confined to the list only after the title.
+TEST(Startup, SettingsAreLoadedBeforeTheTitleAndThePointer) {
+    SimApp t;
+    t.makeDirectory("SUB");
+    SettingsRecord s;
+    distinctColours(s);
+    s.setMousePointerAttr(0x5A);
+    s.setMousePointerChar(0x04);
+    ASSERT_TRUE(saveSettings(t.files(), "SUB\\MIRV6.DAT", s));
+    ASSERT_TRUE(t.files().changeDirectory("\\SUB"));
+    EXPECT_TRUE(runStartUp(t));  // waits on the title
+    EXPECT_EQ(t.app().startup.startupDirectory, "SUB");
+    EXPECT_TRUE(t.beeps().empty());
+    EXPECT_EQ(t.cell(21, 49).attr, 0x2E);
+    EXPECT_EQ(t.cell(22, 55).attr, 0x4F);
+    EXPECT_EQ(t.sim().mouse.cursorMask, 0x5A04);
+    EXPECT_EQ(t.sim().mouse.xMin, 0);
+    EXPECT_TRUE(t.sim().video.buffer().cursorHidden());
+}
+
+TEST(Startup, MonochromeTitleHasNoShadedBackground) {
+    SimApp t(SimAppOptions{.colorDisplay = false});
+    t.app().settings.setTitlePreference(2);
+    distinctColours(t.app().settings);
+    Startup startup(t.app());
+    EXPECT_FALSE(t.run([&] { startup.showTitleScreen(); }));
+    EXPECT_EQ(t.cell(24, 75), (Cell{' ', 0x17}));
+    EXPECT_EQ(t.cell(0, 30), (Cell{' ', 0x17}));
+    EXPECT_EQ(t.cell(24, 68), (Cell{220, 0x2E}));
+    EXPECT_EQ(t.cell(24, 69), (Cell{176, 0x2E}));
+    EXPECT_EQ(t.cell(1, 59).attr, 0x17);  // "V6.3 " inside the version box
+    EXPECT_EQ(t.cell(5, 79), (Cell{188, 0x17}));
+}
+
+TEST(Startup, ExitSavesBesideTheStartDirectoryAndReturnsThere) {
+    SimApp t;
+    t.makeDirectory("SUB");
+    t.app().startup.settingsPath = "mirv6.dat";  // no MIRVDATA
+    ASSERT_TRUE(t.files().changeDirectory("\\SUB"));
+    Startup startup(t.app());
+    EXPECT_FALSE(t.run([&] { startup.shutDown(); }));
+    EXPECT_EQ(t.readFile("mirv6.dat").size(), 362u);
+    EXPECT_FALSE(t.fileExists("SUB/mirv6.dat"));
+    std::string current = "?";
+    ASSERT_TRUE(t.files().currentDirectory(0, current));
+    EXPECT_EQ(current, "");
+    EXPECT_TRUE(t.beeps().empty());
+    // The sign-off: a line break from row 3, the name, a line break.
+    EXPECT_EQ(t.row(3), std::string(80, ' '));
+    EXPECT_EQ(t.row(4), std::string(7, ' ') + "Quenvaril V6.3" + std::string(59, ' '));
+    EXPECT_EQ(t.sim().video.buffer().cursorRow, 5);
+    EXPECT_EQ(t.sim().video.buffer().cursorCol, 7);
+    EXPECT_EQ(t.app().screen.currentAttr, 0x07);
+    EXPECT_EQ(t.sim().video.buffer().cursorStart, 6);
+}
+
 }  // namespace
 }  // namespace qv
