@@ -278,6 +278,7 @@ MenuResult DriveDirs::driveMenu() {
                 chosen = top + barRow - kDriveFirstRow;
                 break;
             }
+            input_.idle();  // let a release be reported before the button is read again
             mouse_.pollMouse();
             if (mouse_.any == 0) {
                 mouse_.waitButtonsUp();

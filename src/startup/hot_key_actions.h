@@ -23,7 +23,7 @@ struct CopyOutcome {
 
 struct LaterScreens {
     // List keys (each answers true when the main screen must be built again).
-    std::function<bool()> inspectFile;           // Part of the page-count tools
+    std::function<bool()> inspectFile;           // file inspection
     std::function<bool(KeyList)> showKeyList;    // help screens
     std::function<bool()> askMouseScrollSpeed;   // help screens
     std::function<bool()> showInfoScreen;        // help screens

@@ -387,7 +387,8 @@ MenuCommand Menus::runPrintMenu() {
         return -1;
     };
     auto click = [&](int row, int col) {
-        if (row != kSwitchRow) {
+        // The frame columns hand over to the neighbours on this row too.
+        if (row != kSwitchRow || PullDownMenu::handoverColumn(kPrintMenu.box, col) != 0) {
             return false;
         }
         for (const auto& s : kSwitches) {

@@ -138,6 +138,34 @@ TEST_F(DirTest, SelectingADriveWithNoDiskListsTheStartupDrive) {
     EXPECT_EQ(tableNames(), std::vector<std::string>{"ONC.TXT"});
 }
 
+// The legend under the title: up to column 37 Down, 39 to 43 Up, from 45 Enter;
+// columns 38 and 44 do nothing.
+TEST_F(DirTest, DriveMenuMouseLegendColumns) {
+    SimAppOptions options;
+    options.extraDrives = {'D'};
+    SimApp two(options);
+    std::filesystem::create_directory(two.drivePath('D') / "OND");
+    App& a = two.app();
+    a.startup.driveCount = a.platform.files.selectDrive(2);
+    a.mouse.resetMouse();
+    two.run([&] { a.mainLoop.rebuild(); });
+    for (int col : {35, 33, 37, 41, 35, 38, 44}) {  // A: down 3, up 1, down 1: D:
+        two.click(6, col);
+    }
+    two.click(6, 50);
+    two.run([&] { a.driveDirs.driveMenu(); });
+    EXPECT_EQ(a.platform.files.currentDrive(), 3);
+    // The tag button leaves without a change.
+    SimApp t2;
+    t2.app().mouse.resetMouse();
+    t2.click(6, 35);
+    t2.click(6, 50, SimButton::right);
+    MenuResult r = MenuResult::changed;
+    t2.run([&] { r = t2.app().driveDirs.driveMenu(); });
+    EXPECT_EQ(r, MenuResult::aborted);
+    EXPECT_EQ(t2.app().platform.files.currentDrive(), 2);
+}
+
 TEST_F(DirTest, SelectingAnotherDrive) {
     SimAppOptions options;
     options.extraDrives = {'D'};

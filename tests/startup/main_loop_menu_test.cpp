@@ -22,6 +22,45 @@ TEST_F(MainLoopTest, HandoverAlongTheBar) {
     EXPECT_EQ(t.cell(4, 79).ch, 186);
 }
 
+// Each box opens into its bar cell on row 4 (188 left, 200 right, 186 where
+// the box's own edge lies on the border) and keeps the pointer on its item rows.
+struct JoinCase {
+    const char* key;
+    int leftBorder, rightBorder;
+    std::uint8_t leftChar, rightChar;
+    int mouseLeft, mouseTop, mouseRight, mouseBottom;
+};
+TEST(MenuJoins, EveryMenuOpensIntoItsCell) {
+    const JoinCase cases[] = {
+        {"v", 15, 23, 186, 200, 15, 6, 32, 8},  {"p", 23, 31, 186, 200, 23, 5, 64, 22},
+        {"f", 31, 38, 188, 200, 30, 7, 60, 13}, {"x", 38, 48, 188, 200, 32, 6, 55, 11},
+        {"d", 48, 54, 188, 200, 45, 6, 70, 8},  {"s", 54, 61, 188, 200, 50, 6, 70, 8},
+        {"h", 61, 68, 188, 200, 54, 6, 79, 14}, {"q", 68, 79, 188, 186, 56, 7, 79, 9},
+    };
+    for (const JoinCase& c : cases) {
+        SimApp t;
+        t.writeFile("A.TXT", "a");
+        t.app().mouse.resetMouse();
+        t.sim().mouseMove(0, 0);
+        t.key(key::ofChar(static_cast<std::uint8_t>(c.key[0])));
+        t.run([&] { t.app().mainLoop.mainLoop(); });
+        EXPECT_EQ(t.cell(4, c.leftBorder).ch, c.leftChar) << c.key;
+        EXPECT_EQ(t.cell(4, c.rightBorder).ch, c.rightChar) << c.key;
+        for (int col = c.leftBorder + 1; col < c.rightBorder; ++col) {
+            if (c.key[0] == 'p' && col >= 25) {
+                break;  // the Print menu writes its target's name there
+            }
+            EXPECT_EQ(t.cell(4, col).ch, ' ') << c.key << " column " << col;
+            EXPECT_EQ(t.cell(4, col).attr, t.app().settings.normal()) << c.key;
+        }
+        const MouseArea& a = t.app().mouse.area;
+        EXPECT_EQ(a.x1, c.mouseLeft * 8) << c.key;
+        EXPECT_EQ(a.x2, c.mouseRight * 8) << c.key;
+        EXPECT_EQ(a.y1, c.mouseTop * 8) << c.key;
+        EXPECT_EQ(a.y2, c.mouseBottom * 8) << c.key;
+    }
+}
+
 TEST_F(MainLoopTest, QuitToViewAndFileToDriveAndBack) {
     press({key::Esc, key::Right});
     EXPECT_TRUE(runLoop());
@@ -100,6 +139,24 @@ TEST_F(MainLoopTest, ClicksOnTheBarCells) {
     m.click(3, 5);
     m.run([&] { m.app().mainLoop.mainLoop(); });
     EXPECT_TRUE(marginsOpened);
+}
+
+// The Print menu's switch row still hands over through the frame columns, and
+// a click between them toggles a switch without closing the menu.
+TEST_F(MainLoopTest, PrintMenuSwitchRowAndFrameColumns) {
+    app().mouse.resetMouse();
+    t.click(3, 26);  // Print
+    t.click(5, 37);  // Nlq
+    t.click(5, 23);  // left frame: the View menu
+    EXPECT_TRUE(runLoop());
+    EXPECT_EQ(app().settings.nlqOn(), 1);
+    EXPECT_TRUE(viewMenuOpen());
+    SimApp right;
+    right.app().mouse.resetMouse();
+    right.click(3, 26);
+    right.click(5, 64);  // right frame: the File menu
+    right.run([&] { right.app().mainLoop.mainLoop(); });
+    EXPECT_EQ(right.row(7).substr(31, 23), "  [C]opy   tagged files");
 }
 
 TEST_F(MainLoopTest, ClickOnYesRowQuits) {
