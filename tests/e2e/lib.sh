@@ -34,25 +34,21 @@ e2e_start() {
 
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 
-# e2e_wait_for TEXT [SECONDS]: wait until the screen shows TEXT.
-e2e_wait_for() {
-  local text="$1" limit="${2:-10}" i
+# e2e_wait_match GREP-FLAG PATTERN SECONDS: wait until grep finds PATTERN on the screen.
+e2e_wait_match() {
+  local flag="$1" pattern="$2" limit="$3" i
   for ((i = 0; i < limit * 20; i++)); do
-    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    if e2e_screen | grep -q "$flag" -- "$pattern"; then return 0; fi
     sleep 0.05
   done
-  fail "screen never showed: $text"
+  fail "screen never showed: $pattern"
 }
 
+# e2e_wait_for TEXT [SECONDS]: wait until the screen shows TEXT.
+e2e_wait_for() { e2e_wait_match -F "$1" "${2:-10}"; }
+
 # e2e_wait_for_regex REGEX [SECONDS]: likewise for an extended regular expression.
-e2e_wait_for_regex() {
-  local re="$1" limit="${2:-10}" i
-  for ((i = 0; i < limit * 20; i++)); do
-    if e2e_screen | grep -qE -- "$re"; then return 0; fi
-    sleep 0.05
-  done
-  fail "screen never matched: $re"
-}
+e2e_wait_for_regex() { e2e_wait_match -E "$1" "${2:-10}"; }
 
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 
