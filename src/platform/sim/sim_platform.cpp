@@ -69,15 +69,11 @@ SimPlatform::SimPlatform(DosFiles& files, bool colorDisplay)
     : video(colorDisplay), platform_{video, keyboard, mouse, speaker, clock, wait, files, system} {}
 
 void SimPlatform::key(KeyCode k) {
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::key;
-    step.key = k;
-    script.steps.push_back(step);
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::key, .key = k});
 }
 
 void SimPlatform::typeAhead(KeyCode k) {
-    key(k);
-    script.steps.back().typedAhead = true;
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::key, .key = k, .typedAhead = true});
 }
 
 void SimPlatform::keys(std::initializer_list<KeyCode> ks) {
@@ -93,25 +89,15 @@ void SimPlatform::type(std::string_view text) {
 }
 
 void SimPlatform::mouseMove(int row, int col) {
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::move;
-    step.row = row;
-    step.col = col;
-    script.steps.push_back(step);
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::move, .row = row, .col = col});
 }
 
 void SimPlatform::mousePress(SimButton b) {
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::press;
-    step.button = b;
-    script.steps.push_back(step);
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::press, .button = b});
 }
 
 void SimPlatform::mouseRelease(SimButton b) {
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::release;
-    step.button = b;
-    script.steps.push_back(step);
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::release, .button = b});
 }
 
 void SimPlatform::click(int row, int col, SimButton b) {
