@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "app/app.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
@@ -18,7 +19,6 @@
 #include "printing/print_file_source.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
-#include "startup/app.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/pty_pair.h"
 #include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/app.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "printing/line_formatter.h"
 #include "printing/page_layout.h"
 #include "printing/print_job.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "app/app.h"
+#include "app/startup.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/sim/sim_platform.h"
 #include "screen/keys.h"
-#include "startup/app.h"
-#include "startup/startup.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/app.h"
+#include "app/startup.h"
 #include "platform/host/host_platform.h"
 #include "platform/host/terminal/cp437_glyphs.h"
-#include "startup/app.h"
-#include "startup/startup.h"
 
 namespace {
 

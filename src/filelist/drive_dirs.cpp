@@ -5,12 +5,12 @@
 #include "filelist/list_page.h"
 #include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/menu_bar.h"
 #include "screen/mouse.h"
+#include "screen/pull_down_menu.h"
 #include "screen/text_screen.h"
-#include "startup/menu_bar.h"
-#include "startup/pull_down_menu.h"
-#include "startup/settings_record.h"
-#include "startup/startup_state.h"
+#include "settings/settings_record.h"
+#include "settings/startup_state.h"
 
 namespace qv {
 

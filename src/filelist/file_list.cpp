@@ -5,8 +5,8 @@
 
 #include "screen/input.h"
 #include "screen/text_screen.h"
-#include "startup/settings_record.h"
-#include "startup/startup_state.h"
+#include "settings/settings_record.h"
+#include "settings/startup_state.h"
 
 namespace qv {
 

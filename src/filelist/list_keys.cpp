@@ -10,10 +10,10 @@
 #include "filelist/list_screen.h"
 #include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/menu_bar.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
-#include "startup/menu_bar.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

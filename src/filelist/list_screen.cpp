@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "filelist/file_list.h"
+#include "screen/menu_bar.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
-#include "startup/menu_bar.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

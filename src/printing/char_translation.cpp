@@ -1,6 +1,6 @@
 #include "printing/char_translation.h"
 
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

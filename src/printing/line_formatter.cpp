@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/platform.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "printing/printer_codes.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

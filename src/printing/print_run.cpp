@@ -10,7 +10,7 @@
 #include "screen/mouse.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "printing/print_job.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "screen/mouse.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

@@ -1,5 +1,5 @@
 #include "filelist/list_fixture.h"
-#include "startup/menu_bar.h"
+#include "screen/menu_bar.h"
 
 namespace qv::test {
 namespace {

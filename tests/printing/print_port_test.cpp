@@ -7,11 +7,11 @@
 #include <fstream>
 #include <memory>
 
+#include "app/app.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/sim/sim_platform.h"
 #include "printing/run_rig.h"
 #include "screen/keys.h"
-#include "startup/app.h"
 #include "support/cups_server.h"
 
 namespace qv::test {

@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/app.h"
 
 namespace qv::test {
 

@@ -1,9 +1,9 @@
-#include "startup/hot_key_actions.h"
+#include "app/hot_key_actions.h"
 
+#include "app/app.h"
+#include "app/startup.h"
 #include "filelist/list_screen.h"
 #include "printing/print_run.h"
-#include "startup/app.h"
-#include "startup/startup.h"
 
 namespace qv {
 

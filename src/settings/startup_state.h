@@ -7,14 +7,14 @@
 namespace qv {
 
 struct StartupState {
-    int startupDrive = 2;           // 0 = A
-    std::string startupDirectory;   // no drive, no leading backslash
+    int startupDrive = 2;          // 0 = A
+    std::string startupDirectory;  // no drive, no leading backslash
     std::uint16_t savedShiftFlags = 0;
-    std::string settingsPath;       // at most 65 + 1 + 12 characters
+    std::string settingsPath;  // at most 65 + 1 + 12 characters
     bool settingsSaveFailed = false;
     std::uint8_t dosMajor = 0;
     std::uint8_t dosMinor = 0;
-    int driveCount = 5;             // logical drives, from the last drive selection
+    int driveCount = 5;  // logical drives, from the last drive selection
 };
 
 }  // namespace qv

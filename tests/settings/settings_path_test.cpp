@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup/startup.h"
+#include "settings/settings_file.h"
 
 namespace qv {
 namespace {

@@ -1,9 +1,9 @@
-#include "startup/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
 #include "screen/keys.h"
-#include "startup/settings_file.h"
+#include "settings/settings_file.h"
 #include "support/sim_app.h"
 
 namespace qv {

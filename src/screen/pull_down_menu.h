@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/platform.h"
-#include "startup/menu_bar.h"
+#include "screen/menu_bar.h"
 
 namespace qv {
 

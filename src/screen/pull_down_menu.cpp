@@ -1,10 +1,10 @@
-#include "startup/pull_down_menu.h"
+#include "screen/pull_down_menu.h"
 
 #include "screen/input.h"
 #include "screen/keys.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

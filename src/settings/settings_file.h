@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
+
+// The settings file path from the environment block: the value after the first
+// "MIRVDATA" (65 characters at most), a separator, and mirv6.dat or mirv6.mon.
+std::string buildSettingsPath(std::string_view environmentBlock, bool colorDisplay);
 
 // Reads up to 362 bytes from the start of the file over the record; false when
 // the file cannot be opened (the record keeps what it held).

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "startup/pull_down_menu.h"
+#include "screen/pull_down_menu.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "startup/title_banner.h"
+#include "app/title_banner.h"
 
 #include <array>
 #include <string_view>

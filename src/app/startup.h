@@ -9,10 +9,6 @@ namespace qv {
 
 class App;
 
-// The settings file path from the environment block: the value after the first
-// "MIRVDATA" (65 characters at most), a separator, and mirv6.dat or mirv6.mon.
-std::string buildSettingsPath(std::string_view environmentBlock, bool colorDisplay);
-
 class Startup {
 public:
     explicit Startup(App& app) : app_(app) {}

@@ -1,53 +1,20 @@
-#include "startup/startup.h"
+#include "app/startup.h"
 
 #include <algorithm>
 
+#include "app/app.h"
+#include "app/title_banner.h"
 #include "screen/keys.h"
-#include "startup/app.h"
-#include "startup/settings_file.h"
-#include "startup/title_banner.h"
+#include "settings/settings_file.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::size_t kEnvironmentScan = 20480;
-constexpr std::size_t kMaxSettingsDir = 65;
-constexpr std::string_view kSettingsVariable = "MIRVDATA";
 constexpr const char* kVersionText = "V6.3 ";
 constexpr const char* kSignOff = "Quenvaril V6.3";
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 }  // namespace
-
-std::string buildSettingsPath(std::string_view environmentBlock, bool colorDisplay) {
-    const std::string_view scanned = environmentBlock.substr(0, kEnvironmentScan);
-    std::string path;
-    const std::size_t match = scanned.find(kSettingsVariable);
-    if (match != std::string_view::npos) {
-        for (std::size_t i = match + kSettingsVariable.size() + 1;
-             i < scanned.size() && path.size() < kMaxSettingsDir; ++i) {
-            const char c = scanned[i];
-            if (c == '\0' || c == '\r' || c == '\n') {
-                break;
-            }
-            path += c;
-        }
-    }
-    // "/" separates like "\" on this host, so a value ending in either gets none added.
-    if (!path.empty() && !isSeparator(path.back())) {
-        if (static_cast<unsigned char>(path.back()) < 32) {
-            path.back() = '\\';
-        } else {
-            path += '\\';
-        }
-    }
-    path += colorDisplay ? "mirv6.dat" : "mirv6.mon";
-    return path;
-}
 
 void Startup::captureStartupDirectory() {
     DosFiles& files = app_.platform.files;

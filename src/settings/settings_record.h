@@ -41,12 +41,20 @@ public:
         image_[offset + 1] = static_cast<std::uint8_t>(v >> 8);
     }
 
-#define QV_BYTE(name, setter, offset)                                  \
-    std::uint8_t name() const { return image_[offset]; }               \
-    void setter(std::uint8_t v) { image_[offset] = v; }
-#define QV_WORD(name, setter, offset)                                  \
-    std::uint16_t name() const { return wordAt(offset); }              \
-    void setter(std::uint16_t v) { setWordAt(offset, v); }
+#define QV_BYTE(name, setter, offset) \
+    std::uint8_t name() const {       \
+        return image_[offset];        \
+    }                                 \
+    void setter(std::uint8_t v) {     \
+        image_[offset] = v;           \
+    }
+#define QV_WORD(name, setter, offset) \
+    std::uint16_t name() const {      \
+        return wordAt(offset);        \
+    }                                 \
+    void setter(std::uint16_t v) {    \
+        setWordAt(offset, v);         \
+    }
 
     // ColorScheme
     QV_BYTE(normal, setNormal, 0)
@@ -102,7 +110,9 @@ public:
 #undef QV_WORD
 
     // NUL-terminated search mask, 68 bytes.
-    std::span<std::uint8_t, 68> fileMask() { return std::span<std::uint8_t, 68>(&image_[8], 68); }
+    std::span<std::uint8_t, 68> fileMask() {
+        return std::span<std::uint8_t, 68>(&image_[8], 68);
+    }
     std::span<const std::uint8_t, 68> fileMask() const {
         return std::span<const std::uint8_t, 68>(&image_[8], 68);
     }

@@ -1,11 +1,11 @@
-#include "startup/menus.h"
+#include "app/menus.h"
 
+#include "app/app.h"
+#include "app/hot_key_actions.h"
 #include "filelist/list_actions.h"
 #include "filelist/list_screen.h"
 #include "printing/printer_output.h"
 #include "screen/keys.h"
-#include "startup/app.h"
-#include "startup/hot_key_actions.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
-#include "startup/menu_bar.h"
+#include "screen/menu_bar.h"
 
 #include "screen/text_screen.h"
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 

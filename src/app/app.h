@@ -2,6 +2,9 @@
 // A test builds a fresh App on the simulated backend.
 #pragma once
 
+#include "app/hot_key_actions.h"
+#include "app/main_loop.h"
+#include "app/menus.h"
 #include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
@@ -14,16 +17,13 @@
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
 #include "screen/input.h"
+#include "screen/menu_bar.h"
 #include "screen/mouse.h"
 #include "screen/number_text.h"
+#include "screen/pull_down_menu.h"
 #include "screen/text_screen.h"
-#include "startup/hot_key_actions.h"
-#include "startup/main_loop.h"
-#include "startup/menu_bar.h"
-#include "startup/menus.h"
-#include "startup/pull_down_menu.h"
-#include "startup/settings_record.h"
-#include "startup/startup_state.h"
+#include "settings/settings_record.h"
+#include "settings/startup_state.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "startup/menu_bar.h"
+#include "screen/menu_bar.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "startup/settings_record.h"
+#include "settings/settings_record.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "startup/main_loop.h"
+#include "app/main_loop.h"
 
+#include "app/app.h"
+#include "app/hot_key_actions.h"
+#include "app/menus.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
 #include "screen/keys.h"
-#include "startup/app.h"
-#include "startup/hot_key_actions.h"
-#include "startup/menus.h"
 
 namespace qv {
 

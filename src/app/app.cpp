@@ -1,4 +1,4 @@
-#include "startup/app.h"
+#include "app/app.h"
 
 namespace qv {
 
@@ -19,8 +19,8 @@ App::App(Platform& p)
       printRun(p, settings, printJob, screen, input, mouse, dateTime, listPrintSource,
                printerOutput),
       hotKeyActions(*this, printRun, listScreen),
-      listKeys(fileList, listPage, listScreen, fileInfo, driveDirs, hotKeyActions, settings,
-               screen, input, mouse, p.keyboard),
+      listKeys(fileList, listPage, listScreen, fileInfo, driveDirs, hotKeyActions, settings, screen,
+               input, mouse, p.keyboard),
       menus(*this, pullDownMenu, menuBar, listScreen, hotKeyActions, hotKeyActions.later,
             printerOutput),
       mainLoop(*this, menus, hotKeyActions.later, printRun, printerOutput) {}
