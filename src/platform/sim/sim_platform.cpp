@@ -1,6 +1,6 @@
 #include "platform/sim/sim_platform.h"
 
-#include "screen/keys.h"
+#include "platform/us_keyboard.h"
 
 namespace qv {
 
@@ -84,7 +84,7 @@ void SimPlatform::keys(std::initializer_list<KeyCode> ks) {
 
 void SimPlatform::type(std::string_view text) {
     for (char c : text) {
-        key(key::ofChar(static_cast<std::uint8_t>(c)));
+        key(usKeyboard::keyOfByte(static_cast<std::uint8_t>(c)));
     }
 }
 

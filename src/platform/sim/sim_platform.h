@@ -189,7 +189,8 @@ public:
     // A key that is waiting at once, before the program waits.
     void typeAhead(KeyCode k);
     void keys(std::initializer_list<KeyCode> ks);
-    // Each byte as the key a US keyboard gives for it.
+    // Each byte as the key a US keyboard gives for it: the word the terminal
+    // backend delivers for the same byte.
     void type(std::string_view text);
     void mouseMove(int row, int col);
     void mousePress(SimButton b = SimButton::left);

@@ -4,9 +4,17 @@
 #include <optional>
 
 #include "platform/host/terminal/cp437_glyphs.h"
-#include "platform/host/terminal/us_keyboard.h"
+#include "platform/us_keyboard.h"
 
 namespace qv::term {
+
+using usKeyboard::altKeyOfByte;
+using usKeyboard::keyOfByte;
+using usKeyboard::kModCtrl;
+using usKeyboard::kModShift;
+using usKeyboard::NamedKey;
+using usKeyboard::namedKey;
+
 namespace {
 
 constexpr char kEsc = 0x1B;
@@ -512,7 +520,7 @@ InputDecoder::Step InputDecoder::parseUtf8() {
     consume(length);
     const int ch = unicodeToCp437(cp);
     if (ch >= 0) {
-        emitKey(keyOfCp437(static_cast<std::uint8_t>(ch)));
+        emitKey(keyOfByte(static_cast<std::uint8_t>(ch)));
     }
     return Step::done;
 }
