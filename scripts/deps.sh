@@ -4,7 +4,9 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev)
-test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client)
+# cups-daemon has cupsd, cups-client lpadmin and lpstat; the private scheduler's
+# queue prints through the socket backend, which only the package cups carries.
+test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups)
 
 wanted=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then

@@ -16,6 +16,7 @@
 #include "platform/host/posix/dos_stamp.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/posix_temp_tree.h"
+#include "support/require.h"
 
 namespace qv {
 namespace {
@@ -84,6 +85,17 @@ protected:
     std::unique_ptr<PosixDosFiles> files_;
 };
 
+// Permissions that root passes through. ctest runs suites named *AsUser in an
+// entry of their own, as uid 65534 when it runs as root.
+class PosixFilesAsUser : public PosixFiles {
+protected:
+    void SetUp() override {
+        (void)test::requireOrSkip(::geteuid() != 0,
+                                  "an ordinary user, as root may write every file",
+                                  "run it through ctest's AsUser entry");
+    }
+};
+
 TEST_F(PosixFiles, RootHasNoDotEntriesSubdirectoryListsThemFirst) {
     tree.file("b.txt");
     tree.file("a.txt");
@@ -145,10 +157,7 @@ TEST_F(PosixFiles, AttributeMasksAsDos) {
     EXPECT_EQ(files().open("DIR", OpenMode::read, h).error, dos::accessDenied);
 }
 
-TEST_F(PosixFiles, ReadOnlyAndUnreadableForAnOrdinaryUser) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write every file";
-    }
+TEST_F(PosixFilesAsUser, ReadOnlyAndUnreadable) {
     tree.dir("closed");
     ASSERT_EQ(::chmod((tree / "closed").c_str(), 0), 0);
     FindData data;
@@ -448,10 +457,7 @@ TEST_F(PosixFiles, KeptListingStillShowsChangesMadeOutside) {
     EXPECT_EQ(names("*.*", 0), (std::vector<std::string>{"KEEP.TXT", "NEW.TXT", "RESTORED.TXT"}));
 }
 
-TEST_F(PosixFiles, ReadOnlyMadeOutsideShowsInTheNextListing) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write every file";
-    }
+TEST_F(PosixFilesAsUser, ReadOnlyMadeOutsideShowsInTheNextListing) {
     PosixConfig config = configFor(tree.path());
     config.stampSettleMs = 0;  // the first listing's answers are kept
     files_ = std::make_unique<PosixDosFiles>(config);
@@ -594,8 +600,9 @@ TEST_F(PosixFiles, ReadWriteSeekWithSixtyFourBitSizes) {
     const std::uint64_t big = 5ull << 30;  // sparse, past every 32-bit limit
     std::error_code error;
     std::filesystem::resize_file(tree / "DATA.BIN", big, error);
-    if (error) {
-        GTEST_SKIP() << "no sparse files here";
+    if (!test::requireOrSkip(!error, "a /tmp that holds a sparse 5 GiB file",
+                             "put /tmp on ext4, xfs or tmpfs")) {
+        return;
     }
     ASSERT_TRUE(files().open("DATA.BIN", OpenMode::read, h));
     ASSERT_TRUE(files().seek(h, 0, SeekFrom::end, position));

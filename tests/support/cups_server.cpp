@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/require.h"
+
 extern char** environ;
 
 namespace qv::test {
@@ -26,6 +28,18 @@ namespace {
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
 constexpr const char* kSocketBackend = "/usr/lib/cups/backend/socket";
+
+// What the scheduler and its queue run on, and the Debian package of each.
+struct Needed {
+    const char* path;
+    const char* what;
+    const char* fix;
+};
+constexpr Needed kNeeded[] = {
+    {kCupsd, "cupsd", "apt-get install cups-daemon"},
+    {kLpadmin, "lpadmin, lpstat and cupsreject", "apt-get install cups-client"},
+    {kSocketBackend, "CUPS's socket backend", "apt-get install cups"},
+};
 
 // A loopback socket bound to a free port; answers the port.
 int bindLoopback(int& fd) {
@@ -92,8 +106,12 @@ std::string primaryGroupName() {
 }  // namespace
 
 bool CupsServer::installed() {
-    return ::access(kCupsd, X_OK) == 0 && ::access(kLpadmin, X_OK) == 0 &&
-           ::access(kSocketBackend, F_OK) == 0;
+    for (const Needed& needed : kNeeded) {
+        if (::access(needed.path, X_OK) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 CupsServer::~CupsServer() {
@@ -182,7 +200,7 @@ bool CupsServer::waitUntilListening(std::string& why) {
 
 bool CupsServer::start(std::string& why) {
     if (!installed()) {
-        why = "cupsd is not installed (Debian package cups-daemon)";
+        why = "cupsd, CUPS's client commands or its socket backend are not installed";
         return false;
     }
     char pattern[] = "/tmp/qv-cups-XXXXXX";
@@ -301,8 +319,10 @@ int CupsServer::jobCount() const {
 }
 
 void CupsTest::SetUp() {
-    if (!CupsServer::installed()) {
-        GTEST_SKIP() << "cupsd is not installed (Debian packages cups-daemon, cups-client)";
+    for (const Needed& needed : kNeeded) {
+        if (!requireOrSkip(::access(needed.path, X_OK) == 0, needed.what, needed.fix)) {
+            return;
+        }
     }
     std::string why;
     ASSERT_TRUE(server.start(why)) << why;

@@ -25,7 +25,7 @@ public:
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
 
-    // Whether Debian's cupsd and lpadmin are installed.
+    // Whether cupsd, CUPS's admin commands and its socket backend are installed.
     static bool installed();
 
     // Starts the scheduler and adds the queue; false with the reason in why.
@@ -66,8 +66,8 @@ private:
 };
 
 // A test with a running private scheduler that libcups talks to (CUPS_SERVER
-// points at it for the test and is put back afterwards). Skips itself when
-// cupsd is not installed.
+// points at it for the test and is put back afterwards). Skips itself, or
+// fails under QV_REQUIRE_ALL, when a CUPS package is missing.
 class CupsTest : public ::testing::Test {
 protected:
     void SetUp() override;
