@@ -136,10 +136,10 @@ public:
 // A print run of the whole file to a named target file (written at its end),
 // through the DOS file view, status box and progress bar included.
 struct RunPair {
-    RunPair(qv::App& app, qv::Platform& platform, qv::PrintJob& job, qv::PrintFileSource& source)
-        : output(app.settings, job, platform.files, app.screen, app.input, run),
-          run(platform, app.settings, job, app.screen, app.input, app.mouse, app.dateTime, source,
-              output) {}
+    RunPair(qv::App& app, qv::Platform& platform, qv::PrintJob& job)
+        : output(app.settings, job, platform.files, app.screen, app.input),
+          run(platform, app.settings, job, app.screen, app.input, app.mouse, app.dateTime, output) {
+    }
     qv::PrinterOutput output;
     qv::PrintRun run;
 };
@@ -176,9 +176,9 @@ void wholeRun(benchmark::State& state, const std::string& target) {
         std::filesystem::remove(root / "OUT.PRN");
         OneFile source;
         qv::PrintJob job;
-        RunPair pair(app, sim.platform(), job, source);
+        RunPair pair(app, sim.platform(), job);
         state.ResumeTiming();
-        pair.run.startPrintRun(false);
+        pair.run.startPrintRun(source, false);
         if (job.writeFailed)
             state.SkipWithError("write failed");
     }

@@ -44,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Past the title screen, a few moves over the list, then the script runs out.
     sim.type("x");
     sim.keys({qv::key::Down, qv::key::Right, qv::key::End, qv::key::Space, qv::key::PgDn});
-    qv::Startup startup(app);
     try {
-        startup.startUp();
+        app.lifecycle.run();
     } catch (const qv::EndOfScript&) {
     }
     return 0;

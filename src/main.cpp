@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         qv::App app(host.platform());
-        code = qv::Startup(app).startUp();
+        code = app.lifecycle.run();
     }
     const std::string farewell = lastFrameText(host.platform().video.buffer());
     host.stop();

@@ -1,6 +1,17 @@
 #include "app/app.h"
 
+#include <utility>
+
 namespace qv {
+
+namespace {
+
+// The entry of every command whose screen is not built yet: it does nothing.
+Refresh notBuiltYet() {
+    return Refresh::none;
+}
+
+}  // namespace
 
 App::App(Platform& p)
     : platform(p),
@@ -15,14 +26,68 @@ App::App(Platform& p)
       pullDownMenu(screen, input, mouse, settings, menuBar),
       driveDirs(p.files, settings, screen, input, mouse, startup, listPage, menuBar, pullDownMenu),
       listPrintSource(listPage, listScreen),
-      printerOutput(settings, printJob, p.files, screen, input, printRun),
-      printRun(p, settings, printJob, screen, input, mouse, dateTime, listPrintSource,
-               printerOutput),
-      hotKeyActions(*this, printRun, listScreen),
-      listKeys(fileList, listPage, listScreen, fileInfo, driveDirs, hotKeyActions, settings, screen,
+      printerOutput(settings, printJob, p.files, screen, input),
+      printRun(p, settings, printJob, screen, input, mouse, dateTime, printerOutput),
+      printMenu(settings, screen, pullDownMenu, menuBar, printerOutput, listScreen, commands),
+      toggles(settings, screen, input, listScreen),
+      preferencesBox(settings, screen, input),
+      listKeys(fileList, listPage, listScreen, fileInfo, driveDirs, commands, settings, screen,
                input, mouse, p.keyboard),
-      menus(*this, pullDownMenu, menuBar, listScreen, hotKeyActions, hotKeyActions.later,
-            printerOutput),
-      mainLoop(*this, menus, hotKeyActions.later, printRun, printerOutput) {}
+      barMenus(pullDownMenu, menuBar, settings, commands),
+      mainLoop(settings, screen, input, mouse, menuBar, fileList, listScreen, listPage, listKeys,
+               fileInfo, driveDirs, barMenus, printMenu, printRun, listPrintSource, commands),
+      lifecycle(p, settings, startup, screen, input, mouse, dateTime, printerOutput, fileList,
+                driveDirs, mainLoop) {
+    bindCommands();
+}
+
+void App::bindCommands() {
+    const auto menu = [this](MenuId id) { return [this, id] { return mainLoop.openMenus(id); }; };
+    const std::pair<Command, CommandTable::Handler> table[] = {
+        {Command::viewMenu, menu(MenuId::view)},
+        {Command::printMenu, menu(MenuId::print)},
+        {Command::fileMenu, menu(MenuId::file)},
+        {Command::driveMenu, menu(MenuId::drive)},
+        {Command::dirMenu, menu(MenuId::dir)},
+        {Command::setMenu, menu(MenuId::set)},
+        {Command::helpMenu, menu(MenuId::help)},
+        {Command::quitMenu, menu(MenuId::quit)},
+        {Command::enterEntry, [this] { return mainLoop.enterEntry(); }},
+        {Command::redirect, [this] { return mainLoop.redirect(); }},
+        {Command::printTagged, [this] { return mainLoop.print(false); }},
+        {Command::printPageRange, [this] { return mainLoop.print(true); }},
+        {Command::preferencesBox, [this] { return preferencesBox.open(); }},
+        {Command::askCopies,
+         [this] {
+             printRun.askCopies(listPrintSource);
+             return Refresh::none;
+         }},
+        {Command::toggleMouseButtons, [this] { return toggles.toggleMouseButtons(); }},
+        {Command::toggleLineNumbers, [this] { return toggles.toggleLineNumbers(); }},
+        {Command::toggleBoxGraphics, [this] { return toggles.toggleBoxGraphics(); }},
+        // Screens still to come.
+        {Command::inspectFile, notBuiltYet},
+        {Command::altKeyList, notBuiltYet},
+        {Command::ctrlKeyList, notBuiltYet},
+        {Command::mouseKeyList, notBuiltYet},
+        {Command::mouseScrollSpeed, notBuiltYet},
+        {Command::infoScreen, notBuiltYet},
+        {Command::printerPresets, notBuiltYet},
+        {Command::formatOptions, notBuiltYet},
+        {Command::preview, notBuiltYet},
+        {Command::colorScreen, notBuiltYet},
+        {Command::deleteUnderCursor, notBuiltYet},
+        {Command::renameUnderCursor, notBuiltYet},
+        {Command::viewFile, notBuiltYet},
+        {Command::copyTagged, notBuiltYet},
+        {Command::moveTagged, notBuiltYet},
+        {Command::deleteTagged, notBuiltYet},
+        {Command::defaultSettings, notBuiltYet},
+        {Command::helpScreen, notBuiltYet},
+    };
+    for (const auto& [command, handler] : table) {
+        commands.bind(command, handler);
+    }
+}
 
 }  // namespace qv

@@ -1,10 +1,12 @@
-// The composition root: every piece of state of one run, built once and wired.
-// A test builds a fresh App on the simulated backend.
+// The composition root: every piece of state of one run, built once and wired,
+// and the command table that binds every command to its owner. A test builds a
+// fresh App on the simulated backend.
 #pragma once
 
-#include "app/hot_key_actions.h"
+#include "app/bar_menus.h"
+#include "app/command_table.h"
 #include "app/main_loop.h"
-#include "app/menus.h"
+#include "app/startup.h"
 #include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
@@ -14,6 +16,7 @@
 #include "filelist/list_screen.h"
 #include "platform/platform.h"
 #include "printing/print_job.h"
+#include "printing/print_menu.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
 #include "screen/input.h"
@@ -24,6 +27,8 @@
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 #include "settings/startup_state.h"
+#include "setup/preferences_box.h"
+#include "setup/setting_toggles.h"
 
 namespace qv {
 
@@ -38,6 +43,7 @@ public:
     Input input;
     DateTime dateTime;
     StartupState startup;
+    CommandTable commands;
 
     // The file list and the menus' shared state.
     FileList fileList;
@@ -53,12 +59,20 @@ public:
     PrintJob printJob;
     PrinterOutput printerOutput;
     PrintRun printRun;
+    PrintMenu printMenu;
 
-    // The main loop, its menus and the list's hot keys.
-    HotKeyActions hotKeyActions;
+    // Setup.
+    SettingToggles toggles;
+    PreferencesBox preferencesBox;
+
+    // The main loop, its menus and the list's keys; start-up and shutdown.
     ListKeys listKeys;
-    Menus menus;
+    BarMenus barMenus;
     MainLoop mainLoop;
+    Startup lifecycle;
+
+private:
+    void bindCommands();
 };
 
 }  // namespace qv

@@ -1,253 +1,201 @@
 #include "app/main_loop.h"
 
-#include "app/app.h"
-#include "app/hot_key_actions.h"
-#include "app/menus.h"
+#include "app/bar_menus.h"
+#include "filelist/drive_dirs.h"
+#include "filelist/file_info.h"
+#include "filelist/file_list.h"
+#include "filelist/list_keys.h"
+#include "filelist/list_page.h"
+#include "filelist/list_screen.h"
+#include "printing/print_menu.h"
 #include "printing/print_run.h"
-#include "printing/printer_output.h"
-#include "screen/keys.h"
+#include "screen/input.h"
+#include "screen/message_box.h"
+#include "screen/mouse.h"
+#include "screen/text_screen.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 
 namespace {
 
-constexpr unsigned kBoxPause = 90;
 // The list area the pointer is kept in: columns 1 to 78, rows 3 to 24.
 constexpr int kListLeft = 1, kListTop = 3, kListRight = 78, kListBottom = 24;
 
-struct CommandRoute {
-    std::uint8_t command;
-    MenuId menu;
-};
-constexpr CommandRoute kMenuCommands[] = {
-    {'S', MenuId::set},   {key::kEsc, MenuId::quit}, {'F', MenuId::file}, {'D', MenuId::dir},
-    {'P', MenuId::print}, {'H', MenuId::help},       {'V', MenuId::view}, {'X', MenuId::drive},
-};
-
 }  // namespace
 
-MainLoop::MainLoop(App& app, Menus& menus, LaterScreens& later, PrintRun& printRun,
-                   PrinterOutput& output)
-    : app_(app), menus_(menus), later_(later), printRun_(printRun), output_(output) {}
+MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
+                   MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
+                   ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, BarMenus& barMenus,
+                   PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
+                   Commands& commands)
+    : settings_(settings),
+      screen_(screen),
+      input_(input),
+      mouse_(mouse),
+      menuBar_(menuBar),
+      fileList_(fileList),
+      listScreen_(listScreen),
+      listPage_(listPage),
+      listKeys_(listKeys),
+      fileInfo_(fileInfo),
+      driveDirs_(driveDirs),
+      barMenus_(barMenus),
+      printMenu_(printMenu),
+      printRun_(printRun),
+      listFiles_(listFiles),
+      commands_(commands) {}
 
 void MainLoop::rebuild() {
     while (true) {
-        app_.listPage.resetCopies();
-        rebuildRequested = false;
-        app_.menuBar.menuColour = app_.settings.mark();
-        app_.screen.fillRect(0, 0, 24, 79, app_.settings.normal());
-        app_.listScreen.drawFrame();
-        app_.fileList.readDirectory();
-        if (!app_.fileList.rereadRequested) {
+        listPage_.resetCopies();
+        rereadDue_ = false;
+        menuBar_.menuColour = settings_.mark();
+        screen_.fillRect(0, 0, 24, 79, settings_.normal());
+        listScreen_.drawFrame();
+        fileList_.readDirectory();
+        if (!fileList_.retryRead()) {
             break;
         }
     }
-    app_.listPage.drawFirstPage();
-    app_.listPage.cursor = SlotPos{};
-    app_.listPage.drawCursor();
-    app_.listScreen.drawListHeader();
-    app_.listScreen.drawTitleRow();
-    if (!afterListDelete) {
-        app_.listPage.cursor = SlotPos{};
-        app_.mouse.confineToCells(kListLeft, kListTop, kListRight, kListBottom);
+    listPage_.drawFirstPage();
+    listPage_.cursor = SlotPos{};
+    listPage_.drawCursor();
+    listScreen_.drawListHeader();
+    listScreen_.drawTitleRow();
+    if (!keepMouse_) {
+        listPage_.cursor = SlotPos{};
+        mouse_.confineToCells(kListLeft, kListTop, kListRight, kListBottom);
         const bool fromDriveOrDir =
             anyMenuYet_ && (lastMenu_ == MenuId::dir || lastMenu_ == MenuId::drive);
-        if (app_.mouse.present && !fromDriveOrDir) {
-            app_.mouse.pollMouse();
-            mouseX_ = app_.mouse.x;
-            mouseY_ = app_.mouse.y;
+        if (mouse_.present && !fromDriveOrDir) {
+            mouse_.pollMouse();
+            mouseX_ = mouse_.x;
+            mouseY_ = mouse_.y;
         }
     }
-    afterListDelete = false;
+    keepMouse_ = false;
 }
 
 void MainLoop::idle() {
-    app_.listKeys.rereadRequested = false;
-    app_.listKeys.printNowRequested = false;
-    app_.fileList.rereadRequested = false;
-    app_.mouse.mouseMoveTo(mouseX_, mouseY_);
-    app_.input.flushKeys();
+    mouse_.mouseMoveTo(mouseX_, mouseY_);
+    input_.flushKeys();
 }
 
-void MainLoop::mainLoop() {
+void MainLoop::run() {
     rebuild();
     while (true) {
-        if (rebuildRequested) {
+        if (rereadDue_) {
             rebuild();
         }
         idle();
-        const std::uint8_t command = app_.listKeys.listKeyHandler();
-        if (app_.listKeys.printNowRequested) {
-            printRun(true);
-        }
-        if (app_.listKeys.rereadRequested || app_.fileList.rereadRequested) {
-            rebuildRequested = true;
-            continue;
-        }
-        if (dispatch(command) == Next::quit) {
+        if (apply(listKeys_.run())) {
             return;
         }
     }
 }
 
-MainLoop::Next MainLoop::dispatch(std::uint8_t command) {
-    if (command == key::kEnter) {
-        enterCommand();
-        return Next::idle;
+bool MainLoop::apply(Refresh refresh) {
+    if (has(refresh, Refresh::diskFull)) {
+        diskFullBox();
     }
-    if (command == 'R') {
-        redirect();
-        return Next::idle;
+    if (has(refresh, Refresh::titleRow)) {
+        listScreen_.drawTitleRow();
     }
-    for (const auto& route : kMenuCommands) {
-        if (route.command == command) {
-            return openMenus(route.menu);
-        }
+    if (has(refresh, Refresh::quietNextRead)) {
+        fileList_.suppressSortState = true;
     }
-    return Next::idle;
+    if (has(refresh, Refresh::reread)) {
+        rereadDue_ = true;
+        keepMouse_ = has(refresh, Refresh::keepMouse);
+    }
+    return has(refresh, Refresh::quit);
 }
 
-MainLoop::Next MainLoop::openMenus(MenuId first) {
+Refresh MainLoop::openMenus(MenuId first) {
     MenuId id = first;
-    bool quit = false;
     // Each handover closes the box before the neighbour opens: one menu at a time.
-    while (runMenu(id, quit)) {
+    while (true) {
+        const Refresh refresh = runMenu(id);
         MenuId next{};
-        const std::uint8_t chain = app_.menuBar.menuChain;
-        if (chain == menuBarCell(id).ownChain || !menuForChain(chain, id, next)) {
-            break;
+        const std::uint8_t chain = menuBar_.menuChain;
+        if (refresh != Refresh::none || chain == menuBarCell(id).ownChain ||
+            !menuForChain(chain, id, next)) {
+            return refresh;
         }
         id = next;
     }
-    return quit ? Next::quit : Next::idle;
 }
 
-bool MainLoop::runMenu(MenuId id, bool& quit) {
+Refresh MainLoop::runMenu(MenuId id) {
     lastMenu_ = id;
     anyMenuYet_ = true;
-    MenuCommand c = MenuCommand::none;
     switch (id) {
         case MenuId::view:
-            c = menus_.runViewMenu();
-            if (c == MenuCommand::view) {
-                if (later_.runViewer) {
-                    later_.runViewer();
-                }
-                app_.fileList.suppressSortState = true;
-                return false;
-            }
-            return true;
+            return barMenus_.runViewMenu();
         case MenuId::print:
-            c = menus_.runPrintMenu();
-            if (c == MenuCommand::print) {
-                printRun(false);
-                return false;
-            }
-            if (c == MenuCommand::redirect) {
-                redirect();
-                return false;
-            }
-            if (c == MenuCommand::rebuild) {
-                rebuildRequested = true;
-                return false;
-            }
-            return true;
+            return printMenu_.run();
         case MenuId::file:
-            c = menus_.runFileMenu();
-            if (c == MenuCommand::copy || c == MenuCommand::move) {
-                copyOrMove(c == MenuCommand::move);
-                return false;
-            }
-            if (c == MenuCommand::remove) {
-                if (later_.deleteTagged) {
-                    later_.deleteTagged();
-                }
-                rebuildRequested = true;
-                return false;
-            }
-            return true;
-        case MenuId::drive: {
-            const MenuResult r = app_.driveDirs.driveMenu();
-            rebuildRequested = r == MenuResult::changed;
-            return r == MenuResult::left || r == MenuResult::right;
-        }
-        case MenuId::dir: {
-            const MenuResult r = app_.driveDirs.dirMenu();
-            rebuildRequested = r == MenuResult::changed;
-            return r == MenuResult::left || r == MenuResult::right;
-        }
+            return barMenus_.runFileMenu();
+        case MenuId::drive:
+            return driveDirs_.driveMenu();
+        case MenuId::dir:
+            return driveDirs_.dirMenu();
         case MenuId::set:
-            c = menus_.runSettingsMenu();
-            rebuildRequested = c == MenuCommand::rebuild;
-            return !rebuildRequested;
+            return barMenus_.runSettingsMenu();
         case MenuId::help:
-            c = menus_.runHelpMenu();
-            rebuildRequested = c == MenuCommand::rebuild;
-            return !rebuildRequested;
+            return barMenus_.runHelpMenu();
         case MenuId::quit:
-            quit = menus_.runQuitMenu() == MenuCommand::quit;
-            return !quit;
+            return barMenus_.runQuitMenu();
     }
-    return false;
+    return Refresh::none;
 }
 
-void MainLoop::printRun(bool withPageRange) {
-    printRun_.startPrintRun(withPageRange);
-    app_.listKeys.printNowRequested = false;
-    app_.listPage.drawCursor();
-    app_.listScreen.drawTitleRow();
+Refresh MainLoop::print(bool withPageRange) {
+    printRun_.startPrintRun(listFiles_, withPageRange);
+    listPage_.drawCursor();
+    listScreen_.drawTitleRow();
+    return Refresh::none;
 }
 
-void MainLoop::redirect() {
-    if (app_.fileInfo.kindUnderCursor() != EntryKind::file) {
+Refresh MainLoop::redirect() {
+    if (fileInfo_.kindUnderCursor() != EntryKind::file) {
         notValidTextFileBox();
-        return;
+        return Refresh::none;
     }
-    if (output_.redirectToFile()) {
-        rebuildRequested = true;
-    }
+    return printRun_.redirectToFile(listFiles_) ? Refresh::reread : Refresh::none;
 }
 
-void MainLoop::enterCommand() {
-    const EntryKind kind = app_.fileInfo.showFileInfo();
-    openMenus(kind == EntryKind::file ? MenuId::view : MenuId::dir);
+Refresh MainLoop::enterEntry() {
+    const EntryKind kind = fileInfo_.showFileInfo();
+    return openMenus(kind == EntryKind::file ? MenuId::view : MenuId::dir);
 }
 
 void MainLoop::notValidTextFileBox() {
-    TextScreen& s = app_.screen;
-    const std::uint8_t hl = app_.settings.highlite();
-    s.openFramedWindow(7, 20, 11, 53, hl, app_.settings.mark());
-    s.putStringAt(9, 22, "Not a Valid Text File!", hl);
-    app_.input.beep(BeepKind::error);
-    app_.input.delayHundredths(kBoxPause);
-    s.closeWindow();
+    const std::uint8_t hl = settings_.highlite();
+    flashMessage(screen_, input_,
+                 {.top = 7,
+                  .left = 20,
+                  .bottom = 11,
+                  .right = 53,
+                  .row = 9,
+                  .col = 22,
+                  .text = "Not a Valid Text File!",
+                  .fill = hl,
+                  .frame = settings_.mark(),
+                  .beep = BeepKind::error});
 }
 
 void MainLoop::diskFullBox() {
-    TextScreen& s = app_.screen;
-    const std::uint8_t n = app_.settings.normal();
-    s.openFramedWindow(1, 1, 3, 78, n, n);
-    s.putStringAt(2, 4, " DISK FULL! Save not complete.", n);
-    app_.input.beep(BeepKind::error);
-    scrollDelay(app_.input, app_.settings.mouseScrollSpeed());
-    if (!app_.input.waitKeyOrClick()) {
-        app_.mouse.waitButtonsUp();
+    const std::uint8_t n = settings_.normal();
+    screen_.openFramedWindow(1, 1, 3, 78, n, n);
+    screen_.putStringAt(2, 4, " DISK FULL! Save not complete.", n);
+    input_.beep(BeepKind::error);
+    scrollDelay(input_, settings_.mouseScrollSpeed());
+    if (!input_.waitKeyOrClick()) {
+        mouse_.waitButtonsUp();
     }
-    s.closeWindow();
-}
-
-void MainLoop::copyOrMove(bool moveMode) {
-    if (!later_.copyOrMoveTagged) {
-        return;
-    }
-    const CopyOutcome out = later_.copyOrMoveTagged(moveMode);
-    if (out.diskFull) {
-        diskFullBox();
-    }
-    app_.listScreen.drawTitleRow();
-    if (out.reread) {
-        rebuildRequested = true;
-    }
+    screen_.closeWindow();
 }
 
 }  // namespace qv

@@ -1,54 +1,75 @@
-// The main loop: builds the main screen, runs the list key handler, and turns
-// its commands into the menus of the bar, following their handovers.
+// The main loop: builds the main screen, runs the list key handler, opens the
+// menus of the bar and follows their handovers, and does what the commands ask
+// of the main screen afterwards.
 #pragma once
 
-#include <cstdint>
-
+#include "screen/command.h"
 #include "screen/menu_bar.h"
 
 namespace qv {
 
-class App;
+class SettingsRecord;
+class TextScreen;
+class Input;
+class Mouse;
+class FileList;
+class ListScreen;
+class ListPage;
+class ListKeys;
+class FileInfo;
+class PrintFileSource;
 class PrintRun;
-class PrinterOutput;
-class Menus;
-struct LaterScreens;
+class PrintMenu;
+class DriveDirs;
+class BarMenus;
 
 class MainLoop {
 public:
-    MainLoop(App& app, Menus& menus, LaterScreens& later, PrintRun& printRun,
-             PrinterOutput& output);
+    MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
+             MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
+             ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, BarMenus& barMenus,
+             PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
+             Commands& commands);
 
     // Returns when the Quit menu is answered Yes.
-    void mainLoop();
-
-    bool rebuildRequested = false;
-    // Set by the delete of the entry under the cursor: the next rebuild keeps
-    // the mouse where it is.
-    bool afterListDelete = false;
+    void run();
 
     // One rebuild of the whole main screen (read, first page, header).
     void rebuild();
 
+    // The main loop's own commands.
+    Refresh openMenus(MenuId first);
+    Refresh enterEntry();
+    Refresh redirect();
+    Refresh print(bool withPageRange);
+
 private:
-    enum class Next { idle, quit };
     void idle();
-    Next dispatch(std::uint8_t command);
-    Next openMenus(MenuId first);
-    // Runs one menu; answers false when the loop is to stop following the chain.
-    bool runMenu(MenuId id, bool& quit);
-    void printRun(bool withPageRange);
-    void redirect();
-    void enterCommand();
+    // Answers true when the program is to end.
+    bool apply(Refresh refresh);
+    Refresh runMenu(MenuId id);
     void notValidTextFileBox();
     void diskFullBox();
-    void copyOrMove(bool moveMode);
 
-    App& app_;
-    Menus& menus_;
-    LaterScreens& later_;
+    SettingsRecord& settings_;
+    TextScreen& screen_;
+    Input& input_;
+    Mouse& mouse_;
+    MenuBar& menuBar_;
+    FileList& fileList_;
+    ListScreen& listScreen_;
+    ListPage& listPage_;
+    ListKeys& listKeys_;
+    FileInfo& fileInfo_;
+    DriveDirs& driveDirs_;
+    BarMenus& barMenus_;
+    PrintMenu& printMenu_;
     PrintRun& printRun_;
-    PrinterOutput& output_;
+    PrintFileSource& listFiles_;
+    Commands& commands_;
+    bool rereadDue_ = false;
+    // The rebuild after a delete from the list keeps the mouse where it is.
+    bool keepMouse_ = false;
     MenuId lastMenu_ = MenuId::view;
     bool anyMenuYet_ = false;
     int mouseX_ = 0, mouseY_ = 0;

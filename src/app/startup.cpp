@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_loop.h"
 #include "app/title_banner.h"
+#include "filelist/drive_dirs.h"
+#include "filelist/file_list.h"
+#include "platform/platform.h"
+#include "printing/printer_output.h"
+#include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/mouse.h"
+#include "screen/number_text.h"
+#include "screen/text_screen.h"
 #include "settings/settings_file.h"
+#include "settings/settings_record.h"
+#include "settings/startup_state.h"
 
 namespace qv {
 
@@ -17,63 +27,63 @@ constexpr const char* kSignOff = "Quenvaril V6.3";
 }  // namespace
 
 void Startup::captureStartupDirectory() {
-    DosFiles& files = app_.platform.files;
-    app_.startup.startupDrive = files.currentDrive();
-    app_.startup.driveCount = files.selectDrive(app_.startup.startupDrive);
+    DosFiles& files = platform_.files;
+    state_.startupDrive = files.currentDrive();
+    state_.driveCount = files.selectDrive(state_.startupDrive);
     std::string directory;
     if (files.currentDirectory(0, directory)) {
-        app_.startup.startupDirectory = directory;
+        state_.startupDirectory = directory;
     }
 }
 
 bool Startup::returnToStartup() {
-    app_.startup.driveCount = app_.platform.files.selectDrive(app_.startup.startupDrive);
-    return app_.driveDirs.returnToStartupDirectory();
+    state_.driveCount = platform_.files.selectDrive(state_.startupDrive);
+    return driveDirs_.returnToStartupDirectory();
 }
 
-int Startup::startUp() {
-    TextScreen& screen = app_.screen;
-    StartupState& state = app_.startup;
-    Platform& platform = app_.platform;
+int Startup::run() {
+    TextScreen& screen = screen_;
+    StartupState& state = state_;
+    Platform& platform = platform_;
 
     // Memory, the critical-error vector and the retrace port have no meaning
     // here: failing calls already come back as DOS errors.
     screen.adapterKind = screen.colorDisplay() ? kAdapterVga : kAdapterMda;
-    app_.mouse.resetMouse();
+    mouse_.resetMouse();
     state.dosMajor = platform.system.dosMajor();
     state.dosMinor = platform.system.dosMinor();
     state.savedShiftFlags = platform.keyboard.shiftFlags();
-    app_.printerOutput.refreshOutputTarget();
+    output_.refreshOutputTarget();
     state.settingsPath =
         buildSettingsPath(platform.system.environmentBlock(), screen.colorDisplay());
     screen.hideCursor();
-    app_.dateTime.readSystemDate();
-    app_.dateTime.readSystemTime();
+    dateTime_.readSystemDate();
+    dateTime_.readSystemTime();
     screen.clearScreen();
     captureStartupDirectory();
-    if (!loadSettings(platform.files, state.settingsPath, app_.settings)) {
-        app_.input.beep(BeepKind::error);
+    if (!loadSettings(platform.files, state.settingsPath, settings_)) {
+        input_.beep(BeepKind::error);
     }
-    app_.mouse.setPointerCell();
-    app_.fileList.syncSortMessage();
+    mouse_.setPointerCell();
+    fileList_.syncSortMessage();
     returnToStartup();
     captureStartupDirectory();
-    if (app_.settings.titlePreference() != 0) {
+    if (settings_.titlePreference() != 0) {
         showTitleScreen();
     }
-    app_.printerOutput.emptyOutputBuffer();
-    app_.mouse.setMouseArea(kListMouseArea);
-    app_.mouse.mouseMoveTo(Mouse::cellToPixel(13), Mouse::cellToPixel(5));
-    app_.mouse.mouseShow();
-    app_.mainLoop.mainLoop();
+    output_.emptyOutputBuffer();
+    mouse_.setMouseArea(kListMouseArea);
+    mouse_.mouseMoveTo(Mouse::cellToPixel(13), Mouse::cellToPixel(5));
+    mouse_.mouseShow();
+    mainLoop_.run();
     shutDown();
     return 0;
 }
 
 void Startup::drawBanner() {
-    TextScreen& screen = app_.screen;
+    TextScreen& screen = screen_;
     const std::string banner = titleBannerText();
-    const SettingsRecord& s = app_.settings;
+    const SettingsRecord& s = settings_;
     struct Pass {
         int left;
         std::uint8_t fill;
@@ -92,8 +102,8 @@ void Startup::drawBanner() {
 }
 
 void Startup::showTitleScreen() {
-    TextScreen& screen = app_.screen;
-    const SettingsRecord& s = app_.settings;
+    TextScreen& screen = screen_;
+    const SettingsRecord& s = settings_;
     screen.transparentSpaces = true;
     screen.fillRect(0, 0, 24, 79, s.normal());
     if (screen.colorDisplay()) {
@@ -124,52 +134,24 @@ void Startup::showTitleScreen() {
 
     if (s.titlePreference() == 1) {
         bool clicked = false;
-        if (app_.mouse.present) {
-            app_.mouse.readMousePresses();
-            clicked = app_.mouse.any != 0;
+        if (mouse_.present) {
+            mouse_.readMousePresses();
+            clicked = mouse_.any != 0;
         }
         if (!clicked) {
-            app_.input.flushKeys();
-            app_.input.waitKeyOrClick();
+            input_.flushKeys();
+            input_.waitKeyOrClick();
         }
     }
     screen.currentAttr = 0x30;
 }
 
-void Startup::openPreferencesBox() {
-    TextScreen& screen = app_.screen;
-    Input& input = app_.input;
-    const int row = screen.cursorRow;
-    const int col = screen.cursorCol;
-    auto restore = [&] {
-        screen.moveTo(row, col);
-        screen.hideCursor();
-    };
-    input.flushKeys();
-    const auto first = input.waitKeyOrClick();
-    if (!first || Input::toUpper(key::charOf(*first)) != 'R') {
-        restore();
-        return;
-    }
-    SettingsRecord& s = app_.settings;
-    screen.openFramedWindow(7, 7, 18, 73, s.highlite(), s.highlite());
-    screen.showCursor();
-    auto ask = [&](const char* question) {
-        screen.putStringAt(17, 9, question, s.highlite());
-        return Input::toUpper(key::charOf(input.readKey()));
-    };
-    s.setTitlePreference(ask("Pause at Title screen? (Y/N)") == 'N' ? 0 : 1);
-    s.setClearOnExit(ask("Clear screen at program exit? (Y/N)") == 'Y' ? 1 : 0);
-    screen.closeWindow();
-    restore();
-}
-
 void Startup::showEnvironmentErrorBox() {
-    TextScreen& screen = app_.screen;
-    const SettingsRecord& s = app_.settings;
+    TextScreen& screen = screen_;
+    const SettingsRecord& s = settings_;
     const int row = screen.cursorRow;
     const int col = screen.cursorCol;
-    app_.input.flushKeys();
+    input_.flushKeys();
     screen.windowBox = WindowBox{7, 7, 73, 18};
     screen.currentAttr = s.normal();
     screen.openWindow();
@@ -188,18 +170,18 @@ void Startup::showEnvironmentErrorBox() {
         "\r\r\r"
         "Press a key.");
     screen.moveTo(14, 9);
-    screen.putString(app_.startup.settingsPath);
-    app_.input.waitKeyOrClick();
+    screen.putString(state_.settingsPath);
+    input_.waitKeyOrClick();
     screen.closeWindow();
     screen.moveTo(row, col);
 }
 
 void Startup::shutDown() {
-    TextScreen& screen = app_.screen;
-    StartupState& state = app_.startup;
-    if (app_.mouse.present) {
-        app_.mouse.resetMouse();
-        app_.mouse.mouseHide();
+    TextScreen& screen = screen_;
+    StartupState& state = state_;
+    if (mouse_.present) {
+        mouse_.resetMouse();
+        mouse_.mouseHide();
     }
     if (!returnToStartup()) {
         screen.currentAttr = 0x07;
@@ -208,11 +190,11 @@ void Startup::shutDown() {
     screen.fillRect(1, 7, 20, 79, 0x07);
     screen.windowBox.left = 7;
     screen.moveTo(3, 7);
-    if (app_.settings.clearOnExit() == 1) {
+    if (settings_.clearOnExit() == 1) {
         screen.clearScreen();
         screen.moveTo(0, 0);
     } else {
-        screen.currentAttr = app_.settings.highlite();
+        screen.currentAttr = settings_.highlite();
         screen.putString("\r");
         screen.putString(kSignOff);
         screen.putString("\r");
@@ -220,13 +202,13 @@ void Startup::shutDown() {
     }
     screen.windowBox = WindowBox{};
     screen.showCursor();
-    if (!saveSettings(app_.platform.files, state.settingsPath, app_.settings)) {
-        app_.input.beep(BeepKind::error);
+    if (!saveSettings(platform_.files, state.settingsPath, settings_)) {
+        input_.beep(BeepKind::error);
         state.settingsSaveFailed = true;
     }
-    app_.platform.files.selectDrive(state.startupDrive);
-    app_.platform.files.changeDirectory("\\" + state.startupDirectory);
-    app_.platform.keyboard.setShiftFlags(state.savedShiftFlags);
+    platform_.files.selectDrive(state.startupDrive);
+    platform_.files.changeDirectory("\\" + state.startupDirectory);
+    platform_.keyboard.setShiftFlags(state.savedShiftFlags);
     if (state.settingsSaveFailed) {
         showEnvironmentErrorBox();
     }

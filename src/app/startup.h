@@ -1,32 +1,62 @@
 // Start-up and shutdown: what is captured at start and given back at exit,
-// the settings file, the title screen, the sign-off and the preferences box.
+// the settings file, the title screen and the sign-off.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 namespace qv {
 
-class App;
+struct Platform;
+struct StartupState;
+class SettingsRecord;
+class TextScreen;
+class Input;
+class Mouse;
+class DateTime;
+class PrinterOutput;
+class FileList;
+class DriveDirs;
+class MainLoop;
 
 class Startup {
 public:
-    explicit Startup(App& app) : app_(app) {}
+    Startup(Platform& platform, SettingsRecord& settings, StartupState& state, TextScreen& screen,
+            Input& input, Mouse& mouse, DateTime& dateTime, PrinterOutput& output,
+            FileList& fileList, DriveDirs& driveDirs, MainLoop& mainLoop)
+        : platform_(platform),
+          settings_(settings),
+          state_(state),
+          screen_(screen),
+          input_(input),
+          mouse_(mouse),
+          dateTime_(dateTime),
+          output_(output),
+          fileList_(fileList),
+          driveDirs_(driveDirs),
+          mainLoop_(mainLoop) {}
 
     // Runs the start-up steps, the main loop until Quit is answered Yes, and
     // the exit sequence. Returns the exit code (always 0).
-    int startUp();
+    int run();
     void shutDown();
     void showTitleScreen();
     void showEnvironmentErrorBox();
-    void openPreferencesBox();
 
 private:
     void captureStartupDirectory();
     // Selects the start-up drive and its directory again (error beep on failure).
     bool returnToStartup();
     void drawBanner();
-    App& app_;
+
+    Platform& platform_;
+    SettingsRecord& settings_;
+    StartupState& state_;
+    TextScreen& screen_;
+    Input& input_;
+    Mouse& mouse_;
+    DateTime& dateTime_;
+    PrinterOutput& output_;
+    FileList& fileList_;
+    DriveDirs& driveDirs_;
+    MainLoop& mainLoop_;
 };
 
 }  // namespace qv

@@ -153,24 +153,17 @@ void DriveDirs::askForPath() {
     changeTo(rootedPath(line.str()));
 }
 
-MenuResult DriveDirs::dirMenu() {
+Refresh DriveDirs::dirMenu() {
     const std::string name = page_.slotName();
     bool changed = false;
-    const MenuOutcome out = menu_.run(kDirMenu, [&](int item, KeyCode) {
+    const MenuChoice out = menu_.run(kDirMenu, [&](int item, KeyCode) {
         if (item == 0) {
             enterDirectoryUnderCursor(name);
             changed = true;
         }
         return true;
     });
-    switch (out.exit) {
-        case MenuExit::left:
-            return MenuResult::left;
-        case MenuExit::right:
-            return MenuResult::right;
-        default:
-            return changed ? MenuResult::changed : MenuResult::aborted;
-    }
+    return out.end == MenuEnd::item && changed ? Refresh::reread : Refresh::none;
 }
 
 // ---------------------------------------------------------------- drives
@@ -191,7 +184,7 @@ void DriveDirs::selectDrive(int drive) {
     startup_.driveCount = files_.selectDrive(current);
 }
 
-MenuResult DriveDirs::driveMenu() {
+Refresh DriveDirs::driveMenu() {
     const int count = driveCount();
     const int rows = std::min(count, kMaxDriveRows);
     const int bottom = std::min(count + 7, kDriveMaxBottom);
@@ -250,7 +243,6 @@ MenuResult DriveDirs::driveMenu() {
         }
     };
 
-    MenuResult result = MenuResult::aborted;
     int chosen = -1;
     while (true) {
         const KeyCode k = menu_.waitKeyOrButton();
@@ -264,7 +256,6 @@ MenuResult DriveDirs::driveMenu() {
             const int col = mouse_.col();
             if (const int dir = PullDownMenu::handoverColumn(box, col); dir != 0) {
                 mouse_.waitButtonsUp();
-                result = dir < 0 ? MenuResult::left : MenuResult::right;
                 menu_.handOver(MenuId::drive, dir);
                 break;
             }
@@ -306,17 +297,16 @@ MenuResult DriveDirs::driveMenu() {
         } else if (scan == key::scanUp) {
             up();
         } else if (scan == key::scanLeft || scan == key::scanRight) {
-            result = scan == key::scanLeft ? MenuResult::left : MenuResult::right;
             menu_.handOver(MenuId::drive, scan == key::scanLeft ? -1 : 1);
             break;
         }
     }
     menu_.close();
-    if (chosen >= 0) {
-        selectDrive(chosen);
-        result = MenuResult::changed;
+    if (chosen < 0) {
+        return Refresh::none;
     }
-    return result;
+    selectDrive(chosen);
+    return Refresh::reread;
 }
 
 // ---------------------------------------------------------------- F5

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "screen/command.h"
 
 namespace qv {
 
@@ -17,9 +18,6 @@ class Mouse;
 class PullDownMenu;
 struct StartupState;
 struct MenuBar;
-
-// What a menu of this kind reports to the main loop.
-enum class MenuResult { changed, aborted, left, right };
 
 inline constexpr int kMaxDriveRows = 17;
 inline constexpr std::uint8_t kPathCapacity = 65;
@@ -33,8 +31,10 @@ public:
 
     bool changeFailed = false;
 
-    MenuResult driveMenu();
-    MenuResult dirMenu();
+    // Both read the directory again after a change; a handover to a neighbour
+    // is left in the bar's chain value.
+    Refresh driveMenu();
+    Refresh dirMenu();
     // The Dir menu's change item for the name read when the menu opened.
     void enterDirectoryUnderCursor(const std::string& name);
     // F5; true when a directory was made (the list is then read again).

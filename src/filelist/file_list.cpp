@@ -117,7 +117,6 @@ void FileList::cycleSortMode() {
     settings_.setSortMode(mode);
     settings_.setSortMessage(mode);
     showSortState();
-    rereadRequested = true;
 }
 
 bool FileList::keyGreater(const FileEntry& a, const FileEntry& b, bool extensionKeys) {
@@ -210,7 +209,7 @@ FileList::PassResult FileList::readPass(std::uint16_t attributeMask, bool direct
 void FileList::recoverFromFailedRead() {
     input_.beep(BeepKind::error);
     readFailed = true;
-    rereadRequested = true;
+    retryRead_ = true;
     ++failedReadsInRow_;
     // Back to the start-up drive first; when even that cannot be read (its
     // directory removed meanwhile), its start-up directory, then its root, so
@@ -221,7 +220,7 @@ void FileList::recoverFromFailedRead() {
     } else if (failedReadsInRow_ == 3) {
         files_.changeDirectory("\\");
     } else if (failedReadsInRow_ > 3) {
-        rereadRequested = false;
+        retryRead_ = false;
     }
 }
 
@@ -233,7 +232,7 @@ bool FileList::readDirectory() {
     shownCount = 1;
     pageFull = false;
     hasEntries = false;
-    rereadRequested = false;
+    retryRead_ = false;
 
     const std::uint16_t savedLength = settings_.sortKeyLength();
     const std::uint16_t savedOffset = settings_.sortKeyOffset();

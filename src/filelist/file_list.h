@@ -49,13 +49,14 @@ public:
     bool readFailed = false;
     // The directory held more names than the table: the rest are not listed.
     bool truncated = false;
+    // The next read shows no sort-state window (set when the viewer returns).
     bool suppressSortState = false;
-    // Asks the main loop to read the directory again.
-    bool rereadRequested = false;
 
     // False when the search failed; the current drive is then back on the start-up
     // drive (and, if that fails again, the start-up directory, then its root).
     bool readDirectory();
+    // After a failed read: whether reading again (somewhere else) may succeed.
+    bool retryRead() const { return retryRead_; }
     void sortBlock(std::size_t first, std::size_t count, bool isFileBlock);
     void cycleSortMode();
     void syncSortMessage();
@@ -76,6 +77,7 @@ private:
     Input& input_;
     StartupState& startup_;
     int failedReadsInRow_ = 0;
+    bool retryRead_ = false;
 };
 
 }  // namespace qv

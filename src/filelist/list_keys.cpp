@@ -5,11 +5,11 @@
 #include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
-#include "filelist/list_actions.h"
 #include "filelist/list_page.h"
 #include "filelist/list_screen.h"
 #include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/main_screen.h"
 #include "screen/menu_bar.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint16_t kNumLockBit = 0x20;
 constexpr std::uint8_t kBlinkBit = 0x80;
-constexpr std::uint8_t kNone = 0;
 constexpr int kStatusRow = 24;
 constexpr int kLastBarRow = 3;
 constexpr int kLabelRow = 4, kLabelFirstCol = 1, kLabelLastCol = 11;
@@ -71,17 +70,103 @@ int slotColumnFor(int col) {
     return kFirstSlotCol + index * kSlotWidth;
 }
 
+// Where the handler goes once a key is done: on with its next pass, back to
+// the main loop, or back with a command that the main loop's menus answer.
+enum class End : std::uint8_t { stay, back, handBack };
+
+struct KeyBinding {
+    std::uint8_t code;  // scan code or character
+    ListAction action = ListAction::command;
+    Command command = Command::none;
+    End end = End::back;
+    bool skipsCursorRedraw = false;  // a key list was shown over the list
+};
+
+// Tested first, on the scan code whatever the character (Esc and Q before them).
+constexpr KeyBinding kFirstGroup[] = {
+    {.code = key::scanF8, .command = Command::inspectFile},
+    {.code = key::scanAltU, .command = Command::preferencesBox},  // with character 0 only
+    {.code = key::scanPgDn, .action = ListAction::nextPage},
+    {.code = key::scanRight, .action = ListAction::cursorRight, .end = End::stay},
+    {.code = key::scanLeft, .action = ListAction::cursorLeft, .end = End::stay},
+    {.code = key::scanUp, .action = ListAction::cursorUp, .end = End::stay},
+    {.code = key::scanDown, .action = ListAction::cursorDown, .end = End::stay},
+    {.code = key::scanHome, .action = ListAction::cursorHome, .end = End::stay},
+    {.code = key::scanEnd, .action = ListAction::cursorEnd, .end = End::stay},
+};
+
+constexpr KeyBinding kCharacterKeys[] = {
+    {.code = '0', .action = ListAction::pmode, .end = End::stay},
+    {.code = '1', .action = ListAction::pmode, .end = End::stay},
+    {.code = '2', .action = ListAction::pmode, .end = End::stay},
+    {.code = '3', .action = ListAction::pmode, .end = End::stay},
+    {.code = '#', .action = ListAction::copies},
+    {.code = kCtrlA, .command = Command::ctrlKeyList, .skipsCursorRedraw = true},
+    {.code = kCtrlX, .action = ListAction::cycleSort},
+    {.code = kCtrlB, .command = Command::toggleMouseButtons},
+    {.code = kCtrlF, .action = ListAction::toggleFilter},
+    {.code = kCtrlN, .command = Command::toggleLineNumbers},
+    {.code = kCtrlS, .command = Command::mouseScrollSpeed},
+    {.code = kCtrlP, .command = Command::printPageRange},
+    {.code = kCtrlR, .action = ListAction::reread},
+    {.code = key::kSpace, .action = ListAction::tag, .end = End::stay},
+    {.code = key::kTab, .action = ListAction::allTags},
+    // Any other character goes back to the main loop; these it acts on.
+    {.code = 'V', .command = Command::viewMenu, .end = End::handBack},
+    {.code = 'P', .command = Command::printMenu, .end = End::handBack},
+    {.code = 'F', .command = Command::fileMenu, .end = End::handBack},
+    {.code = 'X', .command = Command::driveMenu, .end = End::handBack},
+    {.code = 'D', .command = Command::dirMenu, .end = End::handBack},
+    {.code = 'S', .command = Command::setMenu, .end = End::handBack},
+    {.code = 'H', .command = Command::helpMenu, .end = End::handBack},
+    {.code = 'R', .command = Command::redirect, .end = End::handBack},
+    {.code = key::kEnter, .command = Command::enterEntry, .end = End::handBack},
+};
+
+// Keys with character 0 that are not in the first group; any other is ignored.
+constexpr KeyBinding kScanOnlyKeys[] = {
+    {.code = key::scanF9, .command = Command::infoScreen},
+    {.code = key::scanF10, .command = Command::mouseKeyList, .skipsCursorRedraw = true},
+    {.code = key::scanF5, .action = ListAction::makeDirectory},
+    {.code = key::scanF4, .command = Command::printerPresets},
+    {.code = key::scanF2, .action = ListAction::formatOptions},
+    {.code = key::scanAltP, .command = Command::preview},
+    {.code = key::scanAltA,
+     .command = Command::altKeyList,
+     .end = End::stay,
+     .skipsCursorRedraw = true},
+    {.code = key::scanAltM, .action = ListAction::toggleAutoTag},
+    {.code = key::scanAltS, .action = ListAction::toggleSound},
+    {.code = key::scanAltB, .command = Command::toggleBoxGraphics},
+    {.code = key::scanF1, .command = Command::helpMenu, .end = End::handBack},
+    {.code = key::scanAltI, .action = ListAction::toggleInfo, .end = End::stay},
+    {.code = key::scanAltF, .action = ListAction::toggleBlink, .end = End::stay},
+    {.code = key::scanAltC, .command = Command::colorScreen},
+    {.code = key::scanAltD, .action = ListAction::deleteUnderCursor},
+    {.code = key::scanAltR, .command = Command::renameUnderCursor},
+};
+
+template <std::size_t N>
+const KeyBinding* findBinding(const KeyBinding (&table)[N], std::uint8_t code) {
+    for (const KeyBinding& b : table) {
+        if (b.code == code) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ListKeys::ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileInfo& info,
-                   DriveDirs& driveDirs, ListActions& actions, SettingsRecord& settings,
+                   DriveDirs& driveDirs, Commands& commands, SettingsRecord& settings,
                    TextScreen& screen, Input& input, Mouse& mouse, Keyboard& keyboard)
     : list_(list),
       page_(page),
       listScreen_(listScreen),
       info_(info),
       driveDirs_(driveDirs),
-      actions_(actions),
+      commands_(commands),
       settings_(settings),
       screen_(screen),
       input_(input),
@@ -90,13 +175,13 @@ ListKeys::ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileI
 
 void ListKeys::startPass() {
     keyboard_.setShiftFlags(static_cast<std::uint16_t>(keyboard_.shiftFlags() & ~kNumLockBit));
-    if (skipCursorRedraw) {
-        skipCursorRedraw = false;
+    if (skipCursorRedraw_) {
+        skipCursorRedraw_ = false;
     } else {
         page_.drawCursor();
         listScreen_.drawTitle();
         if (page_.taggedAt(page_.cursor)) {
-            actions_.showCopies(page_.copiesAt(page_.cursor));
+            showCopies(screen_, settings_, page_.copiesAt(page_.cursor));
         }
     }
     if (infoDisplay) {
@@ -107,7 +192,7 @@ void ListKeys::startPass() {
     screen_.writeCell(0xBA, settings_.normal());
 }
 
-std::uint8_t ListKeys::listKeyHandler() {
+Refresh ListKeys::run() {
     while (true) {
         startPass();
         Result r;
@@ -131,10 +216,21 @@ std::uint8_t ListKeys::listKeyHandler() {
     }
 }
 
-void ListKeys::afterAction(bool rebuild) {
-    if (rebuild) {
-        rereadRequested = true;
+void ListKeys::runCommand(Command command) {
+    pending_ |= commands_.run(command);
+}
+
+ListKeys::Result ListKeys::back() {
+    const Refresh r = pending_;
+    pending_ = Refresh::none;
+    return r;
+}
+
+ListKeys::Result ListKeys::handBack(Command command) {
+    if (!has(pending_, Refresh::reread)) {
+        runCommand(command);
     }
+    return back();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -161,25 +257,25 @@ ListKeys::Result ListKeys::handleMouse() {
 }
 
 ListKeys::Result ListKeys::menuBarClick(int col) {
-    const std::uint8_t command = menuBarCommandAt(col);
-    if (command == 'M') {
+    const Command command = menuBarCommandAt(col);
+    if (command == Command::formatOptions) {
         mouse_.waitButtonsUp();
-        afterAction(actions_.runFormatOptions());
+        runCommand(command);
         listScreen_.drawMenuBar();
-        return kNone;
+        return back();
     }
-    if (command == kNone) {
+    if (command == Command::none) {
         mouse_.waitButtonsUp();
         return std::nullopt;
     }
-    return command;
+    return handBack(command);
 }
 
 void ListKeys::statusLineClick(int col) {
     switch (statusFieldAt(col)) {
         case StatusField::inspect:
             mouse_.waitButtonsUp();
-            afterAction(actions_.inspectFile());
+            runCommand(Command::inspectFile);
             break;
         case StatusField::pmode:
             setPmode(static_cast<std::uint8_t>(settings_.pmode() >= 3 ? 0 : settings_.pmode() + 1));
@@ -191,7 +287,7 @@ void ListKeys::statusLineClick(int col) {
             page_.toggleAllTags();
             break;
         case StatusField::boxGraphics:
-            afterAction(actions_.toggleBoxGraphics());
+            runCommand(Command::toggleBoxGraphics);
             break;
         case StatusField::blink:
             toggleCursorBlink();
@@ -204,7 +300,7 @@ void ListKeys::statusLineClick(int col) {
             break;
         case StatusField::lineNumbers:
             mouse_.waitButtonsUp();
-            afterAction(actions_.toggleLineNumbers());
+            runCommand(Command::toggleLineNumbers);
             break;
         case StatusField::filter:
             toggleSetting(&SettingsRecord::filterControlChars,
@@ -249,7 +345,7 @@ ListKeys::Result ListKeys::listClick(bool tagButton, int row, int col) {
     moveCursorToCell(row, col);
     mouse_.waitButtonsUp();
     if (row > kLabelRow && clicked == before && !page_.slotEmpty(clicked)) {
-        return key::kEnter;
+        return handBack(Command::enterEntry);
     }
     return std::nullopt;
 }
@@ -261,7 +357,7 @@ ListKeys::Result ListKeys::tagKey() {
         if (tagFromMouse_) {
             mouse_.waitButtonsUp();
         }
-        return key::kSpace;
+        return back();  // the main loop ignores it
     }
     page_.toggleTag();
     if (settings_.autoTagAdvance() != 0) {
@@ -301,163 +397,92 @@ void ListKeys::toggleSetting(std::uint8_t (SettingsRecord::*get)() const,
     listScreen_.drawIndicators();
 }
 
-ListKeys::Result ListKeys::dispatchFirstGroup(KeyCode k, bool& matched) {
-    const std::uint8_t ch = key::charOf(k);
-    const std::uint8_t scan = key::scanOf(k);
-    matched = true;
-    if (ch == key::kEsc) {
-        return key::kEsc;
-    }
-    switch (scan) {
-        case key::scanF8:
-            afterAction(actions_.inspectFile());
-            return kNone;
-        case key::scanAltU:
-            if (ch != 0) {
-                break;
-            }
-            afterAction(actions_.openPreferencesBox());
-            return kNone;
-        case key::scanPgDn:
+ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint8_t ch) {
+    switch (action) {
+        case ListAction::command:
+            runCommand(command);
+            break;
+        case ListAction::nextPage:
             page_.nextPage();
             listScreen_.drawListHeader();
             listScreen_.drawTitleRow();
-            return kNone;
-        case key::scanRight:
-            page_.cursorRight();
-            return std::nullopt;
-        case key::scanLeft:
-            page_.cursorLeft();
-            return std::nullopt;
-        case key::scanUp:
-            page_.cursorUp();
-            return std::nullopt;
-        case key::scanDown:
-            page_.cursorDown();
-            return std::nullopt;
-        case key::scanHome:
-            page_.cursorHome();
-            return std::nullopt;
-        case key::scanEnd:
-            page_.cursorEnd();
-            return std::nullopt;
-        default:
             break;
-    }
-    matched = false;
-    return std::nullopt;
-}
-
-ListKeys::Result ListKeys::dispatchCharacter(std::uint8_t ch, bool& matched) {
-    matched = true;
-    if (ch >= '0' && ch <= '3') {
-        setPmode(static_cast<std::uint8_t>(ch - '0'));
-        return std::nullopt;
-    }
-    switch (ch) {
-        case '#':
+        case ListAction::cursorRight:
+            page_.cursorRight();
+            break;
+        case ListAction::cursorLeft:
+            page_.cursorLeft();
+            break;
+        case ListAction::cursorUp:
+            page_.cursorUp();
+            break;
+        case ListAction::cursorDown:
+            page_.cursorDown();
+            break;
+        case ListAction::cursorHome:
+            page_.cursorHome();
+            break;
+        case ListAction::cursorEnd:
+            page_.cursorEnd();
+            break;
+        case ListAction::pmode:
+            setPmode(static_cast<std::uint8_t>(ch - '0'));
+            break;
+        case ListAction::copies:
             // Switched off and on again: a tagged slot's count goes back to 1.
             page_.toggleTag();
             if (page_.toggleTag()) {
-                afterAction(actions_.askCopies());
+                runCommand(Command::askCopies);
             }
-            return kNone;
-        case kCtrlA:
-            afterAction(actions_.showKeyList(KeyList::ctrlKeys));
-            skipCursorRedraw = true;
-            return kNone;
-        case kCtrlX:
+            break;
+        case ListAction::cycleSort:
             list_.cycleSortMode();
-            rereadRequested = true;
-            return kNone;
-        case kCtrlB:
-            afterAction(actions_.toggleMouseButtons());
-            return kNone;
-        case kCtrlF:
+            pending_ |= Refresh::reread;
+            break;
+        case ListAction::toggleFilter:
             toggleSetting(&SettingsRecord::filterControlChars,
                           &SettingsRecord::setFilterControlChars);
-            return kNone;
-        case kCtrlN:
-            afterAction(actions_.toggleLineNumbers());
-            return kNone;
-        case kCtrlS:
-            afterAction(actions_.askMouseScrollSpeed());
-            return kNone;
-        case kCtrlP:
-            printNowRequested = true;
-            return kNone;
-        case kCtrlR:
-            rereadRequested = true;
-            return kNone;
-        case key::kSpace:
+            break;
+        case ListAction::reread:
+            pending_ |= Refresh::reread;
+            break;
+        case ListAction::tag:
             return tagKey();
-        case key::kTab:
+        case ListAction::allTags:
             page_.toggleAllTags();
-            return kNone;
-        default:
-            return Input::toUpper(ch);
-    }
-}
-
-ListKeys::Result ListKeys::dispatchScanOnly(std::uint8_t scan) {
-    switch (scan) {
-        case key::scanF9:
-            afterAction(actions_.showInfoScreen());
-            return kNone;
-        case key::scanF10:
-            afterAction(actions_.showKeyList(KeyList::mouse));
-            skipCursorRedraw = true;
-            return kNone;
-        case key::scanF5:
-            afterAction(driveDirs_.makeDirectory());
-            return kNone;
-        case key::scanF4:
-            afterAction(actions_.runPrinterPresetList());
-            return kNone;
-        case key::scanF2:
-            afterAction(actions_.runFormatOptions());
+            break;
+        case ListAction::makeDirectory:
+            if (driveDirs_.makeDirectory()) {
+                pending_ |= Refresh::reread;
+            }
+            break;
+        case ListAction::formatOptions:
+            runCommand(Command::formatOptions);
             listScreen_.drawListHeader();
-            return kNone;
-        case key::scanAltP:
-            afterAction(actions_.runPreview());
-            return kNone;
-        case key::scanAltA:
-            afterAction(actions_.showKeyList(KeyList::altKeys));
-            skipCursorRedraw = true;
-            return std::nullopt;
-        case key::scanAltM:
+            break;
+        case ListAction::toggleAutoTag:
             toggleSetting(&SettingsRecord::autoTagAdvance, &SettingsRecord::setAutoTagAdvance);
-            return kNone;
-        case key::scanAltS:
+            break;
+        case ListAction::toggleSound:
             toggleSetting(&SettingsRecord::soundOff, &SettingsRecord::setSoundOff);
-            return kNone;
-        case key::scanAltB:
-            afterAction(actions_.toggleBoxGraphics());
-            return kNone;
-        case key::scanF1:
-            return static_cast<std::uint8_t>('H');
-        case key::scanAltI:
+            break;
+        case ListAction::toggleInfo:
             infoDisplay = !infoDisplay;
             if (!infoDisplay) {
                 screen_.fillRect(1, 1, 1, 78, settings_.normal());
             }
-            return std::nullopt;
-        case key::scanAltF:
+            break;
+        case ListAction::toggleBlink:
             toggleCursorBlink();
-            return std::nullopt;
-        case key::scanAltC:
-            afterAction(actions_.runColorScreen());
-            return kNone;
-        case key::scanAltD:
+            break;
+        case ListAction::deleteUnderCursor:
             input_.beep(BeepKind::error);
-            afterAction(actions_.deleteUnderCursor());
-            return kNone;
-        case key::scanAltR:
-            afterAction(actions_.renameUnderCursor());
-            return kNone;
-        default:
-            return std::nullopt;
+            runCommand(Command::deleteUnderCursor);
+            break;
+        case ListAction::ignore:
+            break;
     }
+    return std::nullopt;
 }
 
 ListKeys::Result ListKeys::dispatchKey(KeyCode k) {
@@ -465,16 +490,39 @@ ListKeys::Result ListKeys::dispatchKey(KeyCode k) {
     if (ch == 'Q') {
         ch = key::kEsc;
     }
-    const KeyCode upper = key::make(key::scanOf(k), ch);
-    bool matched = false;
-    Result r = dispatchFirstGroup(upper, matched);
-    if (matched) {
-        return r;
+    if (ch == key::kEsc) {
+        return handBack(Command::quitMenu);
     }
-    if (ch != 0) {
-        return dispatchCharacter(ch, matched);
+    const std::uint8_t scan = key::scanOf(k);
+    const KeyBinding* b = findBinding(kFirstGroup, scan);
+    if (b != nullptr && b->code == key::scanAltU && ch != 0) {
+        b = nullptr;  // the letter U
     }
-    return dispatchScanOnly(key::scanOf(k));
+    if (b == nullptr && ch != 0) {
+        b = findBinding(kCharacterKeys, ch);
+        if (b == nullptr) {
+            return back();  // a character the main loop ignores
+        }
+    }
+    if (b == nullptr) {
+        b = findBinding(kScanOnlyKeys, scan);
+        if (b == nullptr) {
+            return std::nullopt;
+        }
+    }
+    if (b->end == End::handBack) {
+        return handBack(b->command);
+    }
+    if (const Result own = perform(b->action, b->command, ch); own) {
+        return own;
+    }
+    if (b->skipsCursorRedraw) {
+        skipCursorRedraw_ = true;
+    }
+    if (b->end == End::stay) {
+        return std::nullopt;
+    }
+    return back();
 }
 
 }  // namespace qv

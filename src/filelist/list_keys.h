@@ -1,12 +1,13 @@
 // The list key handler: cursor keys, tags, pages, the small toggles of the
-// status line, the mouse on the bar, the status line and the list; every other
-// key goes back to the main loop as a command.
+// status line, the mouse on the bar, the status line and the list. Everything
+// else is a command, run through the command table.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "platform/platform.h"
+#include "screen/command.h"
 
 namespace qv {
 
@@ -15,28 +16,51 @@ class ListPage;
 class ListScreen;
 class FileInfo;
 class DriveDirs;
-class ListActions;
 class SettingsRecord;
 class TextScreen;
 class Input;
 class Mouse;
 
+// What a key does in the list itself; `command` hands it to its owner.
+enum class ListAction : std::uint8_t {
+    command,
+    nextPage,
+    cursorRight,
+    cursorLeft,
+    cursorUp,
+    cursorDown,
+    cursorHome,
+    cursorEnd,
+    pmode,
+    copies,
+    cycleSort,
+    toggleFilter,
+    reread,
+    tag,
+    allTags,
+    makeDirectory,
+    formatOptions,
+    toggleAutoTag,
+    toggleSound,
+    toggleInfo,
+    toggleBlink,
+    deleteUnderCursor,
+    ignore,
+};
+
 class ListKeys {
 public:
     ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileInfo& info,
-             DriveDirs& driveDirs, ListActions& actions, SettingsRecord& settings,
-             TextScreen& screen, Input& input, Mouse& mouse, Keyboard& keyboard);
+             DriveDirs& driveDirs, Commands& commands, SettingsRecord& settings, TextScreen& screen,
+             Input& input, Mouse& mouse, Keyboard& keyboard);
 
     bool infoDisplay = true;
-    bool skipCursorRedraw = false;
-    bool printNowRequested = false;
-    bool rereadRequested = false;
 
-    // Runs passes until a key or click needs the main loop: an upper-case
-    // letter, Enter (0Dh), Esc (1Bh), or 0 for none.
-    std::uint8_t listKeyHandler();
+    // Runs passes until a key or click goes back to the main loop; answers what
+    // the main loop must do then.
+    Refresh run();
 
-    using Result = std::optional<std::uint8_t>;  // empty: stay in the handler
+    using Result = std::optional<Refresh>;  // empty: stay in the handler
     Result dispatchKey(KeyCode k);
 
 private:
@@ -46,11 +70,15 @@ private:
     void statusLineClick(int col);
     Result listClick(bool tagButton, int row, int col);
     bool moveCursorToCell(int row, int col);
+    Result perform(ListAction action, Command command, std::uint8_t ch);
+    // Runs a command for its owner; what it asks of the main loop is kept
+    // until the handler goes back there.
+    void runCommand(Command command);
+    // Back to the main loop with a command for it. A re-read asked for earlier
+    // wins: the main loop reads the directory before it acts on a command.
+    Result handBack(Command command);
+    Result back();
     Result tagKey();
-    Result dispatchFirstGroup(KeyCode k, bool& matched);
-    Result dispatchCharacter(std::uint8_t ch, bool& matched);
-    Result dispatchScanOnly(std::uint8_t scan);
-    void afterAction(bool rebuild);
     void setPmode(std::uint8_t mode);
     void toggleCursorBlink();
     void toggleSetting(std::uint8_t (SettingsRecord::*get)() const,
@@ -61,12 +89,14 @@ private:
     ListScreen& listScreen_;
     FileInfo& info_;
     DriveDirs& driveDirs_;
-    ListActions& actions_;
+    Commands& commands_;
     SettingsRecord& settings_;
     TextScreen& screen_;
     Input& input_;
     Mouse& mouse_;
     Keyboard& keyboard_;
+    Refresh pending_ = Refresh::none;
+    bool skipCursorRedraw_ = false;
     bool tagFromMouse_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "screen/main_screen.h"
 
 namespace qv {
 
@@ -26,24 +27,24 @@ inline constexpr int kStatusBlinkCol = 70, kStatusSoundCol = 72, kStatusAutoTagC
 // are shown in whole kilo-, mega-, giga- or terabytes ("  1234 MB" style).
 std::string sizeText8(std::uint64_t bytes);
 
-class ListScreen {
+class ListScreen : public MainScreenParts {
 public:
     ListScreen(FileList& list, SettingsRecord& settings, TextScreen& screen, DosFiles& files);
 
     void drawFrame();  // the frame over rows 0 to 2
-    void drawTitleRow();
+    void drawTitleRow() override;
     void drawTitle();  // the product title alone
     void drawFreeSpace();
-    void drawMenuBar();
-    void drawMargins();
-    void drawStatusLine();
-    void drawBoxGraphicsText();
-    void drawIndicators();
+    void drawMenuBar() override;
+    void drawMargins() override;
+    void drawStatusLine() override;
+    void drawBoxGraphicsText() override;
+    void drawIndicators() override;
     void drawPageDnLabel();
     void drawRootLabel();
     // Rows 2 to 4, the margins, the free space, the root label, the status line
     // and, when the list is longer than a page, the "[~Page Dn~]" label.
-    void drawListHeader();
+    void drawListHeader() override;
     // "C:\" and the current directory.
     std::string currentPathText();
     bool inRoot();

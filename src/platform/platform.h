@@ -175,8 +175,9 @@ inline constexpr std::uint16_t directory = 0x10;
 inline constexpr std::uint16_t archive = 0x20;
 }  // namespace attr
 
-// 0 on success, else a DOS error number.
-struct DosStatus {
+// 0 on success, else a DOS error number. A result left unread is a failure
+// nobody sees; dropping one takes a visible cast.
+struct [[nodiscard]] DosStatus {
     std::uint16_t error = dos::ok;
     explicit operator bool() const { return error == dos::ok; }
     static DosStatus success() { return {}; }

@@ -19,7 +19,7 @@ public:
     virtual int cursorCol() = 0;
     virtual bool cursorSlotTagged() = 0;
     virtual void setCopiesUnderCursor(std::uint8_t copies) = 0;
-    virtual void redrawList() = 0;  // "redraw the file list" after a run
+    virtual void redrawList() = 0;  // the file list again after a run
 };
 
 }  // namespace qv

@@ -77,8 +77,8 @@ struct PrintJob {
     // while the box translation is on (the wrap judges the untranslated text).
     std::vector<std::uint8_t> lineSource;
 
-    // BlockBuffer: one block of input and the output built from it. out also
-    // serves as the OutputBuffer between blocks; it keeps its capacity.
+    // One block of input and the output built from it. out also stages the
+    // output between blocks; it keeps its capacity.
     std::array<std::uint8_t, kBlockSize> block{};
     std::vector<std::uint8_t> out;
 

@@ -7,6 +7,7 @@
 #include "printing/printer_output.h"
 #include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/main_screen.h"
 #include "screen/mouse.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
@@ -45,8 +46,7 @@ void putNumber(TextScreen& screen, int row, int col, std::uint16_t value, int wi
 }  // namespace
 
 PrintRun::PrintRun(Platform& platform, SettingsRecord& settings, PrintJob& job, TextScreen& screen,
-                   Input& input, Mouse& mouse, DateTime& dateTime, PrintFileSource& source,
-                   PrinterOutput& output)
+                   Input& input, Mouse& mouse, DateTime& dateTime, PrinterOutput& output)
     : platform_(platform),
       settings_(settings),
       job_(job),
@@ -54,7 +54,6 @@ PrintRun::PrintRun(Platform& platform, SettingsRecord& settings, PrintJob& job, 
       input_(input),
       mouse_(mouse),
       dateTime_(dateTime),
-      source_(source),
       output_(output),
       layout_(settings, job, *this),
       formatter_(settings, job, layout_, platform.keyboard, *this) {}
@@ -63,10 +62,13 @@ bool PrintRun::isEsc(KeyCode k) const {
     return key::charOf(k) == key::kEsc || key::scanOf(k) == key::scanEsc;
 }
 
-// ---------------------------------------------------------------- A: the run
+// ---------------------------------------------------------------- runs
 
-void PrintRun::startPrintRun(bool withPageRange) {
-    job_.runKind = RunKind::print;
+// A run before this one leaves its walk, range and failure flags behind; with
+// them the next run would stop after one file or write nothing.
+void PrintRun::beginRun(RunKind kind, PrintFileSource& source) {
+    source_ = &source;
+    job_.runKind = kind;
     job_.stopRequest = StopRequest::none;
     job_.beforeRange = false;
     job_.pastRange = false;
@@ -74,9 +76,13 @@ void PrintRun::startPrintRun(bool withPageRange) {
     job_.lastFile = false;
     job_.writeFailed = false;
     job_.pageNumber = 1;
-    job_.rangeActive = withPageRange;
     lastFileRefused_ = false;
     output_.emptyOutputBuffer();
+}
+
+void PrintRun::startPrintRun(PrintFileSource& source, bool withPageRange) {
+    beginRun(RunKind::print, source);
+    job_.rangeActive = withPageRange;
 
     if (output_.openTarget()) {
         runPrintJob(RunKind::print);
@@ -94,9 +100,35 @@ void PrintRun::startPrintRun(bool withPageRange) {
     job_.rangeActive = false;
     closeInput();
     output_.closeOutput();
-    source_.redrawList();
+    source_->redrawList();
     if (job_.writeFailed)
         reportPrinterNotReady();
+    source_ = nullptr;
+}
+
+bool PrintRun::redirectToFile(PrintFileSource& source) {
+    // No sheet prompts while the output goes to a file; the setting is put back after.
+    const std::uint8_t savedSingleSheet = settings_.singleSheet();
+    settings_.setSingleSheet(0);
+    const bool opened = output_.openRedirectFile();
+    if (opened) {
+        beginRun(RunKind::redirect, source);
+        runPrintJob(RunKind::redirect);
+        job_.pageNumber = 1;
+        if (!settings_.redirectCodesOff() && !job_.writeFailed) {
+            output_.sendCode(PrinterCode::end);
+            output_.flushOutput();
+        }
+        output_.closeOutput();
+        closeInput();
+        // A file that could not be written whole is not reported as done.
+        if (job_.writeFailed)
+            reportPrinterNotReady();
+        source_ = nullptr;
+    }
+    settings_.setSingleSheet(savedSingleSheet);
+    job_.runKind = RunKind::print;
+    return opened;
 }
 
 void PrintRun::reportPrinterNotReady() {
@@ -104,20 +136,21 @@ void PrintRun::reportPrinterNotReady() {
     screen_.putStringAt(2, 2, " Printer not ready. Press a key", kNotReadyAttr);
     input_.beep(BeepKind::error);
     input_.readKey();
-    source_.redrawList();
+    source_->redrawList();
 }
 
 void PrintRun::closeInput() {
+    // Only read from: a failed close loses nothing.
     if (job_.input != kNoHandle)
-        platform_.files.close(job_.input);
+        static_cast<void>(platform_.files.close(job_.input));
     job_.input = kNoHandle;
 }
 
-// ---------------------------------------------------------------- B: files and copies
+// ---------------------------------------------------------------- files and copies
 
 void PrintRun::runPrintJob(RunKind kind) {
     job_.runKind = kind;
-    source_.startWalk();
+    source_->startWalk();
     if (kind == RunKind::redirect)
         job_.copiesLeft = 1;
     if (kind != RunKind::redirect || !settings_.redirectCodesOff()) {
@@ -164,18 +197,18 @@ void PrintRun::runPrintJob(RunKind kind) {
 bool PrintRun::takeNextFile() {
     std::string name;
     std::uint8_t copies = 1;
-    if (!job_.rangeActive && source_.nextTagged(name, copies)) {
+    if (!job_.rangeActive && source_->nextTagged(name, copies)) {
         job_.taggedSeen = true;
         job_.fileName = name;
         // A redirect run always writes one copy.
         job_.copiesLeft = job_.runKind == RunKind::redirect ? 1 : copies;
-        showCopies(copies);
+        showCopies(screen_, settings_, copies);
         return true;
     }
     job_.lastFile = true;
     if (job_.taggedSeen)
         return false;
-    job_.fileName = source_.nameUnderCursor();
+    job_.fileName = source_->nameUnderCursor();
     if (job_.runKind == RunKind::print) {
         if (!confirmSingleFile())
             return false;
@@ -186,14 +219,17 @@ bool PrintRun::takeNextFile() {
     return true;
 }
 
-// ---------------------------------------------------------------- C: one copy of one file
+// ---------------------------------------------------------------- one copy of one file
 
 void PrintRun::setUpProgress() {
     std::uint64_t size = 0;
     FileHandle h = kNoHandle;
+    // Only the progress bar's steps depend on the size: a file that cannot
+    // tell it counts as empty.
     if (platform_.files.open(job_.fileName, OpenMode::read, h)) {
-        platform_.files.seek(h, 0, SeekFrom::end, size);
-        platform_.files.close(h);
+        if (!platform_.files.seek(h, 0, SeekFrom::end, size))
+            size = 0;
+        static_cast<void>(platform_.files.close(h));
     }
     job_.stepBytes = static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(size / kProgressCells, 1, 0xFFFFFFFFu));
@@ -361,7 +397,7 @@ void PrintRun::checkStopKey() {
 void PrintRun::blockFormatted(std::size_t count) {
     if (job_.runKind != RunKind::preview)
         drawProgress(count);
-    output_.writeBlockOutput();
+    output_.writeBlockOutput(*this);
 }
 
 void PrintRun::showPageNumber(std::uint16_t pageNumber) {
@@ -372,7 +408,7 @@ void PrintRun::showPageNumber(std::uint16_t pageNumber) {
     screen_.currentAttr = saved;
 }
 
-// ---------------------------------------------------------------- D: page range
+// ---------------------------------------------------------------- page range
 
 bool PrintRun::askPageRange() {
     const std::uint8_t attr = settings_.highlite();
@@ -422,11 +458,11 @@ bool PrintRun::askPageRange() {
     return true;
 }
 
-// ---------------------------------------------------------------- E: the single file
+// ---------------------------------------------------------------- the single file
 
 bool PrintRun::confirmSingleFile() {
-    const int row = std::clamp(source_.cursorRow(), 1, kScreenRows - 2);
-    const int col = std::clamp(source_.cursorCol(), 1, kScreenCols - 14);
+    const int row = std::clamp(source_->cursorRow(), 1, kScreenRows - 2);
+    const int col = std::clamp(source_->cursorCol(), 1, kScreenCols - 14);
     const std::uint8_t attr = settings_.highlite();
     screen_.openFramedWindow(row - 1, col - 1, row + 1, col + 13, attr, attr);
     screen_.putStringAt(row, col, job_.fileName, attr);
@@ -457,7 +493,7 @@ bool PrintRun::confirmSingleFile() {
     return confirmed;
 }
 
-// ---------------------------------------------------------------- F to J
+// ---------------------------------------------------------------- sheets, progress and copies
 
 bool PrintRun::sheetPrompt() {
     const std::uint8_t attr = settings_.highlite();
@@ -506,17 +542,7 @@ void PrintRun::drawProgress(std::size_t count) {
     platform_.wait.present();
 }
 
-void PrintRun::showCopies(std::uint8_t copies) {
-    const std::uint8_t attr = settings_.mark();
-    screen_.fillRect(0, 0, 0, 16, attr);
-    screen_.putStringAt(0, 1, "Copies:", attr);
-    const std::uint8_t saved = screen_.currentAttr;
-    screen_.currentAttr = attr;
-    putNumber(screen_, 0, 9, copies, 3);
-    screen_.currentAttr = saved;
-}
-
-void PrintRun::askCopies() {
+void PrintRun::askCopies(PrintFileSource& source) {
     const std::uint8_t attr = settings_.mark();
     screen_.openFramedWindow(1, 5, 3, 27, attr, attr);
     screen_.putStringAt(2, 6, "How many copies?", attr);
@@ -530,7 +556,7 @@ void PrintRun::askCopies() {
         if (const auto value = input_.parseNumber(line)) {
             const auto copies =
                 static_cast<std::uint8_t>(std::min<std::uint16_t>(*value, kMaxCopies));
-            source_.setCopiesUnderCursor(copies);
+            source.setCopiesUnderCursor(copies);
         }
     }
     screen_.closeWindow();

@@ -11,6 +11,7 @@
 #include "printing/page_layout.h"
 #include "printing/print_file_source.h"
 #include "printing/print_job.h"
+#include "printing/printer_output.h"
 
 namespace qv {
 
@@ -19,7 +20,6 @@ class TextScreen;
 class Input;
 class Mouse;
 class DateTime;
-class PrinterOutput;
 struct Platform;
 
 // The file inspection feeding the margin deletion (the results go to
@@ -30,24 +30,23 @@ public:
     virtual void inspectFile(const std::string& name, bool wait) = 0;
 };
 
-class PrintRun : public FormatEvents, public PageEvents {
+// Every run takes its files from the source it is started with.
+class PrintRun : public FormatEvents, public PageEvents, public SheetFeed {
 public:
     PrintRun(Platform& platform, SettingsRecord& settings, PrintJob& job, TextScreen& screen,
-             Input& input, Mouse& mouse, DateTime& dateTime, PrintFileSource& source,
-             PrinterOutput& output);
+             Input& input, Mouse& mouse, DateTime& dateTime, PrinterOutput& output);
 
-    // Ctrl-P asks for a page range first.
-    void startPrintRun(bool withPageRange);
+    // A print run to the output target; Ctrl-P asks for a page range first.
+    void startPrintRun(PrintFileSource& source, bool withPageRange);
+    // The print menu's Redirect item: a run into a file asked for. True when
+    // the file list is to be read again.
+    bool redirectToFile(PrintFileSource& source);
+    // The files and copies of the run under way, from its source.
     void runPrintJob(RunKind kind);
-    void askCopies();
-    void showCopies(std::uint8_t copies);
-    // Both answer false when cancelled with Esc.
-    bool askPageRange();
-    bool confirmSingleFile();
+    // The copy count of the slot under the source's cursor.
+    void askCopies(PrintFileSource& source);
     // True when the sheet was refused (Esc).
-    bool sheetPrompt();
-    void reportPrinterNotReady();
-    void closeInput();
+    bool sheetPrompt() override;
 
     // Where a preview shows its running page count.
     void setPageCountPosition(int row, int col) {
@@ -65,6 +64,12 @@ public:
 
 private:
     enum class FileEnd { next, endRun };
+    void beginRun(RunKind kind, PrintFileSource& source);
+    // Both answer false when cancelled with Esc.
+    bool askPageRange();
+    bool confirmSingleFile();
+    void reportPrinterNotReady();
+    void closeInput();
     FileEnd printOneFile();
     FileEnd formatFile();
     FileEnd endOfFile();
@@ -82,8 +87,8 @@ private:
     Input& input_;
     Mouse& mouse_;
     DateTime& dateTime_;
-    PrintFileSource& source_;
     PrinterOutput& output_;
+    PrintFileSource* source_ = nullptr;  // of the run under way
     PageLayout layout_;
     LineFormatter formatter_;
     FileInspection* inspection_ = nullptr;

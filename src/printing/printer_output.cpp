@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "printing/print_run.h"
 #include "printing/printer_codes.h"
 #include "screen/input.h"
 #include "screen/keys.h"
@@ -33,8 +32,8 @@ constexpr TextAt kDeviceNameTexts[] = {
 }  // namespace
 
 PrinterOutput::PrinterOutput(SettingsRecord& settings, PrintJob& job, DosFiles& files,
-                             TextScreen& screen, Input& input, PrintRun& run)
-    : settings_(settings), job_(job), files_(files), screen_(screen), input_(input), run_(run) {}
+                             TextScreen& screen, Input& input)
+    : settings_(settings), job_(job), files_(files), screen_(screen), input_(input) {}
 
 // ---------------------------------------------------------------- target
 
@@ -63,8 +62,9 @@ void PrinterOutput::cycleOutputTarget() {
     const std::uint8_t current = settings_.outputTarget();
     setTarget(current >= kTargetNamed ? 0 : static_cast<std::uint8_t>(current + 1));
     FileHandle h = kNoHandle;
+    // Opening is the check; nothing was written, so the close has nothing to report.
     if (files_.open(deviceReference_, OpenMode::write, h))
-        files_.close(h);
+        static_cast<void>(files_.close(h));
 }
 
 void PrinterOutput::refreshOutputTarget() {
@@ -116,16 +116,20 @@ bool PrinterOutput::openTarget() {
     if (!status)
         return false;
     if (named) {
+        // Written anywhere but at its end, the file would lose what it held.
         std::uint64_t position = 0;
-        files_.seek(h, 0, SeekFrom::end, position);
+        if (!files_.seek(h, 0, SeekFrom::end, position)) {
+            static_cast<void>(files_.close(h));
+            return false;
+        }
     }
     job_.output = h;
     return true;
 }
 
 void PrinterOutput::closeOutput() {
-    if (job_.output != kNoHandle)
-        files_.close(job_.output);
+    if (job_.output != kNoHandle && !files_.close(job_.output))
+        job_.writeFailed = true;
     job_.output = kNoHandle;
 }
 
@@ -172,21 +176,21 @@ void PrinterOutput::flushOutput() {
     emptyOutputBuffer();
 }
 
-void PrinterOutput::writeBlockOutput() {
+void PrinterOutput::writeBlockOutput(SheetFeed& feed) {
     if (job_.beforeRange || job_.runKind == RunKind::preview || job_.writeFailed ||
         job_.out.empty()) {
         emptyOutputBuffer();
         return;
     }
     if (settings_.singleSheet()) {
-        writeSheetBySheet();
+        writeSheetBySheet(feed);
     } else if (!writeAll(job_.output, job_.out.data(), job_.out.size())) {
         job_.writeFailed = true;
     }
     emptyOutputBuffer();
 }
 
-void PrinterOutput::writeSheetBySheet() {
+void PrinterOutput::writeSheetBySheet(SheetFeed& feed) {
     // The bytes go out up to each page end (12, or the page mark sent as 12),
     // which is followed by the prompt for the next sheet.
     job_.firstSheet = false;
@@ -210,7 +214,7 @@ void PrinterOutput::writeSheetBySheet() {
         const bool lastOfRange =
             job_.rangeActive &&
             static_cast<int>(job_.sheetNumber) > static_cast<int>(job_.rangeLast) - job_.rangeFirst;
-        if (!lastOfRange && run_.sheetPrompt())
+        if (!lastOfRange && feed.sheetPrompt())
             return;  // refused: the rest stays unprinted
     }
 }
@@ -218,17 +222,19 @@ void PrinterOutput::writeSheetBySheet() {
 // ---------------------------------------------------------------- commands
 
 void PrinterOutput::formFeedNow() {
+    // The message shows whether or not the code got out, as it does when the
+    // target cannot be opened.
     FileHandle h = kNoHandle;
     if (files_.open(targetName(), OpenMode::write, h)) {
-        if (!files_.isDevice(h)) {
-            std::uint64_t position = 0;
-            files_.seek(h, 0, SeekFrom::end, position);
-        }
+        std::uint64_t position = 0;
+        // A file that cannot be positioned at its end would get the code over
+        // its first byte.
+        const bool atEnd = files_.isDevice(h) || files_.seek(h, 0, SeekFrom::end, position);
         std::vector<std::uint8_t> bytes;
         appendPrinterCode(settings_, PrinterCode::formFeed, bytes);
-        if (!bytes.empty())
+        if (atEnd && !bytes.empty())
             writeAll(h, bytes.data(), bytes.size());
-        files_.close(h);
+        static_cast<void>(files_.close(h));
     }
     screen_.openFramedWindow(17, 22, 19, 40, settings_.normal(), settings_.normal());
     screen_.putStringAt(18, 24, "Form Feed sent!");
@@ -255,17 +261,7 @@ bool PrinterOutput::createRedirectFile(const std::string& name, FileHandle& hand
     return false;
 }
 
-bool PrinterOutput::redirectToFile() {
-    job_.runKind = RunKind::redirect;
-    job_.pageNumber = 1;
-    const std::uint8_t savedSingleSheet = settings_.singleSheet();
-    settings_.setSingleSheet(0);
-    auto leave = [&](bool rebuild) {
-        settings_.setSingleSheet(savedSingleSheet);
-        job_.runKind = RunKind::print;
-        return rebuild;
-    };
-
+bool PrinterOutput::openRedirectFile() {
     screen_.openFramedWindow(0, 0, 4, 79, settings_.highlite(), settings_.highlite());
     screen_.putStringAt(0, 2, " Enter Filename to Redirect: > to:");
     screen_.currentAttr = settings_.today();
@@ -276,45 +272,17 @@ bool PrinterOutput::redirectToFile() {
     screen_.hideCursor();
     screen_.currentAttr = settings_.highlite();
     const std::string name = line.str();
-    if (line.cancelled() || name.empty()) {
-        screen_.closeWindow();
-        return leave(false);
-    }
-
-    std::uint16_t attributes = 0;
-    if (files_.getAttributes(name, attributes) && !askOverwrite()) {
-        screen_.closeWindow();
-        return leave(false);
-    }
     FileHandle h = kNoHandle;
-    if (!createRedirectFile(name, h)) {
-        screen_.closeWindow();
-        return leave(false);
+    bool opened = false;
+    if (!line.cancelled() && !name.empty()) {
+        std::uint16_t attributes = 0;
+        const bool exists = static_cast<bool>(files_.getAttributes(name, attributes));
+        opened = (!exists || askOverwrite()) && createRedirectFile(name, h);
     }
     screen_.closeWindow();
-
-    job_.output = h;
-    job_.writeFailed = false;
-    // A print run before this one leaves its walk and range flags behind; with
-    // them the redirect would stop after one file or write nothing.
-    job_.stopRequest = StopRequest::none;
-    job_.beforeRange = false;
-    job_.pastRange = false;
-    job_.taggedSeen = false;
-    job_.lastFile = false;
-    emptyOutputBuffer();
-    run_.runPrintJob(RunKind::redirect);
-    job_.pageNumber = 1;
-    if (!settings_.redirectCodesOff() && !job_.writeFailed) {
-        sendCode(PrinterCode::end);
-        flushOutput();
-    }
-    closeOutput();
-    run_.closeInput();
-    // A file that could not be written whole is not reported as done.
-    if (job_.writeFailed)
-        run_.reportPrinterNotReady();
-    return leave(true);
+    if (opened)
+        job_.output = h;
+    return opened;
 }
 
 }  // namespace qv

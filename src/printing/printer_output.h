@@ -1,6 +1,6 @@
 // The one output stream of the printing side: where it points, the printer
 // codes and when they go, the staging of bytes, single-sheet feeding on the
-// output side, the immediate form feed and the redirect command.
+// output side, the immediate form feed and the file a redirect writes to.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,21 @@ namespace qv {
 
 class TextScreen;
 class Input;
-class PrintRun;
 
 inline constexpr std::size_t kDeviceNameMax = 40;
 
+// Asked at every page end while the output goes out sheet by sheet.
+class SheetFeed {
+public:
+    virtual ~SheetFeed() = default;
+    // True when the sheet was refused (Esc).
+    virtual bool sheetPrompt() = 0;
+};
+
 class PrinterOutput {
 public:
-    // run is used only once a run is under way (sheet prompts, the redirect run).
     PrinterOutput(SettingsRecord& settings, PrintJob& job, DosFiles& files, TextScreen& screen,
-                  Input& input, PrintRun& run);
+                  Input& input);
 
     // ---- the target
     // "Lpt1", "Lpt2" or the device name of target 2.
@@ -33,6 +39,8 @@ public:
     // Opens the target for a print run into job.output (target 2: created when
     // there is no such file, written at its end). False when it cannot be opened.
     bool openTarget();
+    // A close that fails (a queue refusing the job at its end, a write error
+    // the disk reports only then) sets writeFailed like a failed write.
     void closeOutput();
 
     // ---- the stream
@@ -44,12 +52,14 @@ public:
     // sets writeFailed like a failed block write.
     void flushOutput();
     void emptyOutputBuffer() { job_.out.clear(); }
-    void writeBlockOutput();
+    // With single sheets on, feed is asked for the next sheet at every page end.
+    void writeBlockOutput(SheetFeed& feed);
 
     // ---- commands
     void formFeedNow();
-    // The print menu's Redirect item; true when the file list is to be read again.
-    bool redirectToFile();
+    // Asks for the file a redirect writes to and creates it into job.output;
+    // false when cancelled, not to be overwritten or not created.
+    bool openRedirectFile();
 
     // Whether input is the very file the output goes to (a run would read its
     // own growing output).
@@ -57,7 +67,7 @@ public:
 
 private:
     bool writeAll(FileHandle h, const std::uint8_t* data, std::size_t count);
-    void writeSheetBySheet();
+    void writeSheetBySheet(SheetFeed& feed);
     void setTarget(std::uint8_t target);
     bool askOverwrite();
     bool createRedirectFile(const std::string& name, FileHandle& handle);
@@ -67,7 +77,6 @@ private:
     DosFiles& files_;
     TextScreen& screen_;
     Input& input_;
-    PrintRun& run_;
     std::string deviceReference_ = "Lpt1";
 };
 

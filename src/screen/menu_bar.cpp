@@ -77,12 +77,12 @@ bool menuForChain(std::uint8_t chain, MenuId from, MenuId& next) {
     return false;
 }
 
-std::uint8_t menuBarCommandAt(int col) {
+Command menuBarCommandAt(int col) {
     if (col < 0 || col > kLastBarCol) {
-        return 0;
+        return Command::none;
     }
     if (col <= kMarginsRight) {
-        return 'M';
+        return Command::formatOptions;
     }
     // A click on a cell's left border belongs to that cell.
     for (const auto& cell : kMenuBarCells) {
@@ -90,7 +90,7 @@ std::uint8_t menuBarCommandAt(int col) {
             return cell.command;
         }
     }
-    return 0;
+    return Command::none;
 }
 
 std::string menuBarRow(int row) {

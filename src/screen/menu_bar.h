@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/command.h"
+
 namespace qv {
 
 class TextScreen;
@@ -16,8 +18,8 @@ inline constexpr int kMenuCount = 8;
 
 struct MenuBarCell {
     MenuId id;
-    const char* word;      // as on row 3, hot letter first
-    std::uint8_t command;  // what the list handler hands back for a click
+    const char* word;  // as on row 3, hot letter first
+    Command command;   // what a click on the cell asks for
     int leftBorder, rightBorder;
     std::uint8_t ownChain;               // menuChain value while the menu is open
     std::uint8_t leftChain, rightChain;  // handover to the neighbours
@@ -25,14 +27,14 @@ struct MenuBarCell {
 
 // Bar columns 16 to 78 in order; the margins cell is columns 1 to 14.
 inline constexpr std::array<MenuBarCell, kMenuCount> kMenuBarCells = {{
-    {MenuId::view, " View  ", 'V', 15, 23, 1, 9, 2},
-    {MenuId::print, " Print ", 'P', 23, 31, 2, 1, 3},
-    {MenuId::file, " File ", 'F', 31, 38, 3, 2, 4},
-    {MenuId::drive, " X Drive ", 'X', 38, 48, 5, 4, 6},
-    {MenuId::dir, " Dir ", 'D', 48, 54, 6, 5, 7},
-    {MenuId::set, " Set  ", 'S', 54, 61, 7, 6, 8},
-    {MenuId::help, " Help ", 'H', 61, 68, 8, 7, 9},
-    {MenuId::quit, " Quit Qv  ", 0x1B, 68, 79, 9, 8, 1},
+    {MenuId::view, " View  ", Command::viewMenu, 15, 23, 1, 9, 2},
+    {MenuId::print, " Print ", Command::printMenu, 23, 31, 2, 1, 3},
+    {MenuId::file, " File ", Command::fileMenu, 31, 38, 3, 2, 4},
+    {MenuId::drive, " X Drive ", Command::driveMenu, 38, 48, 5, 4, 6},
+    {MenuId::dir, " Dir ", Command::dirMenu, 48, 54, 6, 5, 7},
+    {MenuId::set, " Set  ", Command::setMenu, 54, 61, 7, 6, 8},
+    {MenuId::help, " Help ", Command::helpMenu, 61, 68, 8, 7, 9},
+    {MenuId::quit, " Quit Qv  ", Command::quitMenu, 68, 79, 9, 8, 1},
 }};
 
 inline constexpr std::uint8_t kChainViewer = 10;
@@ -42,9 +44,9 @@ inline constexpr std::uint8_t kChainFileOrDrive = 4;
 const MenuBarCell& menuBarCell(MenuId id);
 // The menu a chain value names when the menu `from` handed over with it.
 bool menuForChain(std::uint8_t chain, MenuId from, MenuId& next);
-// The command a select click at this column of rows 0 to 3 gives: 0 none,
-// 'M' the margins cell, otherwise the cell's command.
-std::uint8_t menuBarCommandAt(int col);
+// The command a select click at this column of rows 0 to 3 gives: the format
+// options on the margins cell, otherwise the cell's command.
+Command menuBarCommandAt(int col);
 
 // The bar's three rows as CP437 text; row 3 carries the hot-letter markup.
 std::string menuBarRow(int row);

@@ -93,8 +93,8 @@ void PullDownMenu::handOver(MenuId id, int direction) {
     bar_.menuChain = direction < 0 ? cell.leftChain : cell.rightChain;
 }
 
-MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const KeyMap& keyMap,
-                              const Repaint& repaint, const ClickHook& click) {
+MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const KeyMap& keyMap,
+                             const Repaint& repaint, const ClickHook& click) {
     open(spec.id, spec.box, spec.mouseTop, spec.mouseBottom, spec.firstItemRow);
     const WindowBox saved = screen_.windowBox;
     screen_.windowBox.left = static_cast<std::uint8_t>(spec.textCol);
@@ -115,21 +115,21 @@ MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, cons
     select(selected);
     mouse_.waitButtonsUp();
 
-    MenuOutcome outcome;
-    auto finish = [&](MenuExit exit, int item, KeyCode key) {
-        outcome = MenuOutcome{exit, item, key};
-        if (exit == MenuExit::left || exit == MenuExit::right) {
-            handOver(spec.id, exit == MenuExit::left ? -1 : 1);
+    MenuChoice choice;
+    auto finish = [&](MenuEnd end, int item, KeyCode key) {
+        choice = MenuChoice{end, item, key};
+        if (end == MenuEnd::left || end == MenuEnd::right) {
+            handOver(spec.id, end == MenuEnd::left ? -1 : 1);
         }
     };
     // Performs an item; answers true when the menu is to close.
     auto doItem = [&](int item, KeyCode key) {
         if (item == spec.abortItem) {
-            finish(MenuExit::abort, item, key);
+            finish(MenuEnd::abort, item, key);
             return true;
         }
         if (perform(item, key)) {
-            finish(MenuExit::item, item, key);
+            finish(MenuEnd::item, item, key);
             return true;
         }
         return false;
@@ -141,7 +141,7 @@ MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, cons
             const bool leftButton = mouse_.left != 0;
             mouse_.waitButtonsUp();
             if (!leftButton) {
-                finish(MenuExit::abort, -1, 0);
+                finish(MenuEnd::abort, -1, 0);
                 break;
             }
             const int row = mouse_.row();
@@ -150,7 +150,7 @@ MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, cons
                 continue;
             }
             if (const int dir = handoverColumn(spec.box, col); dir != 0) {
-                finish(dir < 0 ? MenuExit::left : MenuExit::right, -1, 0);
+                finish(dir < 0 ? MenuEnd::left : MenuEnd::right, -1, 0);
                 break;
             }
             if (spec.mapsOwnClicks) {
@@ -174,7 +174,7 @@ MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, cons
         const std::uint8_t ch = Input::toUpper(key::charOf(k));
         const std::uint8_t scan = key::scanOf(k);
         if (ch == key::kEsc) {
-            finish(MenuExit::abort, -1, k);
+            finish(MenuEnd::abort, -1, k);
             break;
         }
         if (ch == key::kEnter) {
@@ -192,7 +192,7 @@ MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, cons
             continue;
         }
         if (ch == 0 && (scan == key::scanLeft || scan == key::scanRight)) {
-            finish(scan == key::scanLeft ? MenuExit::left : MenuExit::right, -1, k);
+            finish(scan == key::scanLeft ? MenuEnd::left : MenuEnd::right, -1, k);
             break;
         }
         int item = keyMap ? keyMap(k) : -1;
@@ -206,7 +206,7 @@ MenuOutcome PullDownMenu::run(const MenuSpec& spec, const Perform& perform, cons
         }
     }
     close();
-    return outcome;
+    return choice;
 }
 
 }  // namespace qv

@@ -39,9 +39,9 @@ struct MenuSpec {
     bool mapsOwnClicks;  // two-item menus: the first item row picks it, anywhere else aborts
 };
 
-enum class MenuExit { item, abort, left, right };
-struct MenuOutcome {
-    MenuExit exit = MenuExit::abort;
+enum class MenuEnd { item, abort, left, right };
+struct MenuChoice {
+    MenuEnd end = MenuEnd::abort;
     int item = -1;
     KeyCode key = 0;
 };
@@ -61,8 +61,8 @@ public:
     PullDownMenu(TextScreen& screen, Input& input, Mouse& mouse, SettingsRecord& settings,
                  MenuBar& bar);
 
-    MenuOutcome run(const MenuSpec& spec, const Perform& perform, const KeyMap& keyMap = {},
-                    const Repaint& repaint = {}, const ClickHook& click = {});
+    MenuChoice run(const MenuSpec& spec, const Perform& perform, const KeyMap& keyMap = {},
+                   const Repaint& repaint = {}, const ClickHook& click = {});
 
     // The pieces, for menus with a loop of their own (the drive list).
     void open(MenuId id, const MenuBox& box, int mouseTop, int mouseBottom, int pointerRow);

@@ -43,7 +43,7 @@ TEST(MenuJoins, EveryMenuOpensIntoItsCell) {
         t.app().mouse.resetMouse();
         t.sim().mouseMove(0, 0);
         t.key(key::ofChar(static_cast<std::uint8_t>(c.key[0])));
-        t.run([&] { t.app().mainLoop.mainLoop(); });
+        t.run([&] { t.app().mainLoop.run(); });
         EXPECT_EQ(t.cell(4, c.leftBorder).ch, c.leftChar) << c.key;
         EXPECT_EQ(t.cell(4, c.rightBorder).ch, c.rightChar) << c.key;
         for (int col = c.leftBorder + 1; col < c.rightBorder; ++col) {
@@ -79,7 +79,7 @@ TEST_F(MainLoopTest, FileRightOpensDriveAndLeftThereFileAgain) {
     SimApp second;
     press(second, "f");
     press(second, {key::Right, key::Left});
-    second.run([&] { second.app().mainLoop.mainLoop(); });
+    second.run([&] { second.app().mainLoop.run(); });
     EXPECT_EQ(second.row(7).substr(31, 23), "  [C]opy   tagged files");
 }
 
@@ -102,24 +102,19 @@ TEST_F(MainLoopTest, QuitMenuAnswers) {
     EXPECT_EQ(t.cell(7, 60).attr, app().settings.highlite());
     SimApp byY;
     press(byY, "qy");
-    EXPECT_FALSE(byY.run([&] { byY.app().mainLoop.mainLoop(); }));
+    EXPECT_FALSE(byY.run([&] { byY.app().mainLoop.run(); }));
     SimApp byEnterOnNo;
     press(byEnterOnNo, "q");
     press(byEnterOnNo, {key::Down, key::Enter});
-    EXPECT_TRUE(byEnterOnNo.run([&] { byEnterOnNo.app().mainLoop.mainLoop(); }));
+    EXPECT_TRUE(byEnterOnNo.run([&] { byEnterOnNo.app().mainLoop.run(); }));
     SimApp byEnter;
     press(byEnter, "q");
     press(byEnter, {key::Enter});
-    EXPECT_FALSE(byEnter.run([&] { byEnter.app().mainLoop.mainLoop(); }));
+    EXPECT_FALSE(byEnter.run([&] { byEnter.app().mainLoop.run(); }));
 }
 
 TEST_F(MainLoopTest, ClicksOnTheBarCells) {
     app().mouse.resetMouse();
-    bool marginsOpened = false;
-    app().hotKeyActions.later.runFormatOptions = [&] {
-        marginsOpened = true;
-        return false;
-    };
     t.click(3, 75);  // Quit cell
     EXPECT_TRUE(runLoop());
     EXPECT_TRUE(quitMenuOpen());
@@ -128,17 +123,14 @@ TEST_F(MainLoopTest, ClicksOnTheBarCells) {
     d.click(3, 75);
     d.click(9, 60);  // the No row
     d.click(3, 40);  // X Drive cell
-    EXPECT_TRUE(d.run([&] { d.app().mainLoop.mainLoop(); }));
+    EXPECT_TRUE(d.run([&] { d.app().mainLoop.run(); }));
     EXPECT_EQ(d.row(5).substr(33, 21), "Enter letter of Drive");
     SimApp m;
     m.app().mouse.resetMouse();
-    m.app().hotKeyActions.later.runFormatOptions = [&] {
-        marginsOpened = true;
-        return false;
-    };
+    CommandRecorder margins(m.app(), {Command::formatOptions});
     m.click(3, 5);
-    m.run([&] { m.app().mainLoop.mainLoop(); });
-    EXPECT_TRUE(marginsOpened);
+    m.run([&] { m.app().mainLoop.run(); });
+    EXPECT_EQ(margins.seen, std::vector<Command>{Command::formatOptions});
 }
 
 // The Print menu's switch row still hands over through the frame columns, and
@@ -155,7 +147,7 @@ TEST_F(MainLoopTest, PrintMenuSwitchRowAndFrameColumns) {
     right.app().mouse.resetMouse();
     right.click(3, 26);
     right.click(5, 64);  // right frame: the File menu
-    right.run([&] { right.app().mainLoop.mainLoop(); });
+    right.run([&] { right.app().mainLoop.run(); });
     EXPECT_EQ(right.row(7).substr(31, 23), "  [C]opy   tagged files");
 }
 
@@ -175,7 +167,7 @@ TEST_F(MainLoopTest, EnterOnAFileOpensViewAndOnADirectoryTheDirMenu) {
     SimApp second;
     second.makeDirectory("SUB");
     press(second, {key::Enter, key::Enter});  // the Dir menu, then into SUB
-    EXPECT_TRUE(second.run([&] { second.app().mainLoop.mainLoop(); }));
+    EXPECT_TRUE(second.run([&] { second.app().mainLoop.run(); }));
     std::string dir;
     second.app().platform.files.currentDirectory(0, dir);
     EXPECT_EQ(dir, "SUB");
@@ -201,12 +193,11 @@ TEST_F(MainLoopTest, DotDotAndDotFromTheDirMenu) {
 
 TEST_F(MainLoopTest, ViewCommandRunsTheViewerAndSuppressesTheSortWindow) {
     t.writeFile("A.TXT", "a");
-    int viewed = 0;
-    app().hotKeyActions.later.runViewer = [&] { ++viewed; };
+    CommandRecorder viewer(app(), {Command::viewFile});
     press({key::Enter});
     press("v");
     EXPECT_TRUE(runLoop());
-    EXPECT_EQ(viewed, 1);
+    EXPECT_EQ(viewer.seen, std::vector<Command>{Command::viewFile});
     EXPECT_TRUE(app().fileList.suppressSortState);
 }
 
@@ -225,6 +216,41 @@ TEST_F(MainLoopTest, CtrlXCyclesTheSortAndRereads) {
     EXPECT_TRUE(runLoop());
     EXPECT_EQ(app().settings.sortMode(), 1);
     EXPECT_EQ(tableNames(), (std::vector<std::string>{"A.DOC", "B.TXT"}));
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A key, click or menu item that names a command always reaches a handler.
+TEST(CommandTable, EveryCommandIsBound) {
+    SimApp t;
+    for (int c = 1; c < kCommandCount; ++c) {
+        EXPECT_TRUE(t.app().commands.bound(static_cast<Command>(c))) << c;
+    }
+}
+
+// The list runs a hot key's screen and goes back to the main loop with what
+// that screen asked for; a re-read it asked for comes before a menu command.
+TEST(CommandTable, RefreshFromAHotKeyReachesTheMainLoop) {
+    SimApp t;
+    t.writeFile("A.TXT", "a");
+    App& app = t.app();
+    CommandRecorder screens(app, {Command::infoScreen, Command::altKeyList}, Refresh::reread);
+    CommandRecorder menus(app, {Command::viewMenu});
+    t.run([&] { app.mainLoop.rebuild(); });
+    Refresh r = Refresh::none;
+    t.key(key::F(9));
+    EXPECT_FALSE(t.run([&] { r = app.listKeys.run(); }));
+    EXPECT_EQ(r, Refresh::reread);
+    t.key(key::alt('a'));  // stays in the list
+    t.type("v");
+    EXPECT_FALSE(t.run([&] { r = app.listKeys.run(); }));
+    EXPECT_EQ(r, Refresh::reread);
+    EXPECT_TRUE(menus.seen.empty());
+    EXPECT_EQ(screens.seen, (std::vector<Command>{Command::infoScreen, Command::altKeyList}));
 }
 
 }  // namespace

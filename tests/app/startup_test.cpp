@@ -20,9 +20,9 @@ void scriptStartAndQuit(SimApp& t) {
 }
 
 bool runStartUp(SimApp& t, int* exitCode = nullptr) {
-    Startup startup(t.app());
+    Startup& startup = t.app().lifecycle;
     return t.run([&] {
-        const int code = startup.startUp();
+        const int code = startup.run();
         if (exitCode != nullptr) {
             *exitCode = code;
         }
@@ -132,9 +132,9 @@ TEST(Startup, ShiftFlagsAreGivenBack) {
 
 TEST(Startup, PreferencesBox) {
     SimApp t;
-    Startup startup(t.app());
+    Startup& startup = t.app().lifecycle;
     t.type("rny");
-    EXPECT_FALSE(t.run([&] { startup.openPreferencesBox(); }));
+    EXPECT_FALSE(t.run([&] { t.app().preferencesBox.open(); }));
     EXPECT_EQ(t.app().settings.titlePreference(), 0);
     EXPECT_EQ(t.app().settings.clearOnExit(), 1);
     EXPECT_TRUE(t.app().screen.windowStack().empty());
@@ -142,13 +142,13 @@ TEST(Startup, PreferencesBox) {
     t.type("R");
     t.key(key::Enter);
     t.key(key::Esc);
-    EXPECT_FALSE(t.run([&] { startup.openPreferencesBox(); }));
+    EXPECT_FALSE(t.run([&] { t.app().preferencesBox.open(); }));
     EXPECT_EQ(t.app().settings.titlePreference(), 1);
     EXPECT_EQ(t.app().settings.clearOnExit(), 0);
 
     // Any key but R leaves both as they were.
     t.type("x");
-    EXPECT_FALSE(t.run([&] { startup.openPreferencesBox(); }));
+    EXPECT_FALSE(t.run([&] { t.app().preferencesBox.open(); }));
     EXPECT_EQ(t.app().settings.titlePreference(), 1);
 }
 
@@ -172,9 +172,9 @@ TEST(Startup, PreferencesBoxAsksBothQuestionsInPlace) {
     for (const Case& c : cases) {
         SimApp t;
         distinctColours(t.app().settings);
-        Startup startup(t.app());
+        Startup& startup = t.app().lifecycle;
         t.type(c.typed);
-        EXPECT_TRUE(t.run([&] { startup.openPreferencesBox(); })) << c.typed;
+        EXPECT_TRUE(t.run([&] { t.app().preferencesBox.open(); })) << c.typed;
         EXPECT_EQ(t.row(17).substr(9, 35), c.question);
         EXPECT_EQ(t.cell(17, 9).attr, 0x2E);
         EXPECT_EQ(t.cell(12, 40), (Cell{' ', 0x2E}));
@@ -209,8 +209,8 @@ TEST(Startup, PreferencesBoxGivesBackTheScreenAndTheCursor) {
         t.app().screen.showCursor();
         t.app().screen.moveTo(3, 44);
         c.script(t);
-        Startup startup(t.app());
-        EXPECT_FALSE(t.run([&] { startup.openPreferencesBox(); })) << c.name;
+        Startup& startup = t.app().lifecycle;
+        EXPECT_FALSE(t.run([&] { t.app().preferencesBox.open(); })) << c.name;
         EXPECT_EQ(t.sim().video.buffer().cells, before) << c.name;
         EXPECT_EQ(t.app().screen.cursorRow, 3) << c.name;
         EXPECT_EQ(t.app().screen.cursorCol, 44) << c.name;
@@ -223,7 +223,7 @@ TEST(Startup, EnvironmentErrorBoxLinesAndColours) {
     SimApp t;
     distinctColours(t.app().settings);
     t.app().startup.settingsPath = "E:\\MISSING\\mirv6.dat";
-    Startup startup(t.app());
+    Startup& startup = t.app().lifecycle;
     EXPECT_TRUE(t.run([&] { startup.showEnvironmentErrorBox(); }));
     const char* lines[] = {
         "Your SET MIRVDATA=  statement is not set up correctly!",
@@ -263,7 +263,7 @@ TEST(Startup, EnvironmentErrorBoxClosesOnAKeyOrAClick) {
         } else {
             t.type("k");
         }
-        Startup startup(t.app());
+        Startup& startup = t.app().lifecycle;
         EXPECT_FALSE(t.run([&] { startup.showEnvironmentErrorBox(); })) << click;
         EXPECT_EQ(t.sim().video.buffer().cells, before) << click;
         EXPECT_EQ(t.app().screen.cursorRow, 21);
@@ -299,7 +299,7 @@ TEST(Startup, TitleScreenWaitsOnlyWhenItShould) {
         if (c.typedAhead) {
             t.sim().typeAhead(key::ofChar('k'));
         }
-        Startup startup(t.app());
+        Startup& startup = t.app().lifecycle;
         EXPECT_EQ(t.run([&] { startup.showTitleScreen(); }), c.waits) << c.name;
         EXPECT_EQ(t.row(22).substr(55, 13), " Press a key ") << c.name;
         if (!c.waits) {
@@ -334,7 +334,7 @@ TEST(Startup, MonochromeTitleHasNoShadedBackground) {
     SimApp t(SimAppOptions{.colorDisplay = false});
     t.app().settings.setTitlePreference(2);
     distinctColours(t.app().settings);
-    Startup startup(t.app());
+    Startup& startup = t.app().lifecycle;
     EXPECT_FALSE(t.run([&] { startup.showTitleScreen(); }));
     EXPECT_EQ(t.cell(24, 75), (Cell{' ', 0x17}));
     EXPECT_EQ(t.cell(0, 30), (Cell{' ', 0x17}));
@@ -349,7 +349,7 @@ TEST(Startup, ExitSavesBesideTheStartDirectoryAndReturnsThere) {
     t.makeDirectory("SUB");
     t.app().startup.settingsPath = "mirv6.dat";  // no MIRVDATA
     ASSERT_TRUE(t.files().changeDirectory("\\SUB"));
-    Startup startup(t.app());
+    Startup& startup = t.app().lifecycle;
     EXPECT_FALSE(t.run([&] { startup.shutDown(); }));
     EXPECT_EQ(t.readFile("mirv6.dat").size(), 362u);
     EXPECT_FALSE(t.fileExists("SUB/mirv6.dat"));

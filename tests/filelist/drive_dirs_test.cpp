@@ -36,7 +36,7 @@ TEST_F(DirTest, TypedPathsAreTakenFromTheRoot) {
         build();
         // The cursor on FILE.TXT (the last entry): End, then D.
         press({key::End});
-        t.run([&] { app().listKeys.listKeyHandler(); });
+        t.run([&] { app().listKeys.run(); });
         ASSERT_EQ(app().listPage.slotName(), "FILE.TXT") << c.typed;
         press(c.typed);
         press({key::Enter});
@@ -160,9 +160,10 @@ TEST_F(DirTest, DriveMenuMouseLegendColumns) {
     t2.app().mouse.resetMouse();
     t2.click(6, 35);
     t2.click(6, 50, SimButton::right);
-    MenuResult r = MenuResult::changed;
+    Refresh r = Refresh::reread;
     t2.run([&] { r = t2.app().driveDirs.driveMenu(); });
-    EXPECT_EQ(r, MenuResult::aborted);
+    EXPECT_EQ(r, Refresh::none);
+    EXPECT_EQ(t2.app().menuBar.menuChain, menuBarCell(MenuId::drive).ownChain);  // no handover
     EXPECT_EQ(t2.app().platform.files.currentDrive(), 2);
 }
 
@@ -173,7 +174,7 @@ TEST_F(DirTest, SelectingAnotherDrive) {
     std::filesystem::create_directory(two.drivePath('D') / "OND");
     two.app().startup.driveCount = two.app().platform.files.selectDrive(2);
     press(two, "xd");
-    two.run([&] { two.app().mainLoop.mainLoop(); });
+    two.run([&] { two.app().mainLoop.run(); });
     EXPECT_EQ(two.app().platform.files.currentDrive(), 3);
     EXPECT_EQ(two.row(0).substr(22, 3), "D:\\");
     EXPECT_EQ(two.app().listPage.slotNameAt(SlotPos{5, 1}), "OND");

@@ -171,7 +171,7 @@ TEST_F(ListTest, DirectoryRemovedWhileListedFallsBackWithoutLooping) {
     app().startup.startupDirectory = "GONE";  // even the start-up directory is gone
     build();
     EXPECT_EQ(tableNames(), Names{"KEEP.TXT"});  // the root of the start-up drive
-    EXPECT_FALSE(app().fileList.rereadRequested);
+    EXPECT_FALSE(app().fileList.retryRead());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
     }
     // The main loop over the scripted keys; true when the script ran out.
     bool runLoop() {
-        return t.run([&] { app().mainLoop.mainLoop(); });
+        return t.run([&] { app().mainLoop.run(); });
     }
     std::string slot(int row, int col) { return app().listPage.slotNameAt(SlotPos{row, col}); }
     // The names of the page in page order, up to the first empty slot.

@@ -4,12 +4,43 @@
 namespace qv::test {
 namespace {
 
+// The bar's letter for a command: 'M' the margins, '.' nothing, Q the Quit menu.
+char letterOf(Command c) {
+    switch (c) {
+        case Command::formatOptions:
+            return 'M';
+        case Command::viewMenu:
+            return 'V';
+        case Command::printMenu:
+            return 'P';
+        case Command::fileMenu:
+            return 'F';
+        case Command::driveMenu:
+            return 'X';
+        case Command::dirMenu:
+            return 'D';
+        case Command::setMenu:
+            return 'S';
+        case Command::helpMenu:
+            return 'H';
+        case Command::quitMenu:
+            return 'Q';
+        case Command::redirect:
+            return 'R';
+        case Command::enterEntry:
+            return '\r';
+        case Command::none:
+            return '.';
+        default:
+            return '?';
+    }
+}
+
 // Every column of rows 0 to 3: 'M' the margins cell, '.' nothing, Q the Quit cell.
 TEST(MenuBarClicks, EveryColumnNamesItsCell) {
     std::string got;
     for (int col = 0; col < 80; ++col) {
-        const std::uint8_t c = menuBarCommandAt(col);
-        got += c == 0 ? '.' : c == key::kEsc ? 'Q' : static_cast<char>(c);
+        got += letterOf(menuBarCommandAt(col));
     }
     const std::string expected = std::string(16, 'M') + std::string(7, 'V') + std::string(8, 'P') +
                                  std::string(7, 'F') + std::string(10, 'X') + std::string(6, 'D') +
@@ -33,11 +64,7 @@ TEST_P(StatusClickTest, ColumnActsOnItsField) {
     SimApp t;
     t.writeFile("A.TXT", "a");
     App& app = t.app();
-    bool inspected = false;
-    app.hotKeyActions.later.inspectFile = [&] {
-        inspected = true;
-        return false;
-    };
+    CommandRecorder inspection(app, {Command::inspectFile});
     app.mouse.resetMouse();
     t.run([&] { app.mainLoop.rebuild(); });
     SettingsRecord& s = app.settings;
@@ -48,9 +75,9 @@ TEST_P(StatusClickTest, ColumnActsOnItsField) {
     };
     const std::vector<int> before = state();
     t.click(24, c.col);
-    t.run([&] { app.listKeys.listKeyHandler(); });
+    t.run([&] { app.listKeys.run(); });
     std::vector<Effect> got;
-    if (inspected) {
+    if (!inspection.seen.empty()) {
         got.push_back(inspect);
     }
     const std::vector<int> after = state();
@@ -86,26 +113,26 @@ TEST(ListKeyTables, PlainLettersAreCommandsNotAltKeys) {
     SimApp t;
     t.writeFile("A.TXT", "a");
     App& app = t.app();
-    int deleted = 0, renamed = 0;
-    app.hotKeyActions.later.deleteUnderCursor = [&] {
-        ++deleted;
-        return false;
-    };
-    app.hotKeyActions.later.renameUnderCursor = [&] {
-        ++renamed;
-        return false;
-    };
+    // Every command a plain letter or an Alt key could reach is recorded.
+    CommandRecorder commands(
+        app, {Command::deleteUnderCursor, Command::renameUnderCursor, Command::dirMenu,
+              Command::redirect, Command::fileMenu, Command::setMenu, Command::printMenu,
+              Command::preferencesBox, Command::colorScreen, Command::toggleBoxGraphics,
+              Command::preview, Command::altKeyList});
     t.run([&] { app.mainLoop.rebuild(); });
     const std::vector<std::uint8_t> image(app.settings.image().begin(), app.settings.image().end());
+    std::string handedOn;
     for (char c : std::string("udrifcbmspa")) {
+        const std::size_t before = commands.seen.size();
         const auto r = app.listKeys.dispatchKey(key::ofChar(static_cast<std::uint8_t>(c)));
-        ASSERT_TRUE(r.has_value()) << c;
-        EXPECT_EQ(*r, c - 'a' + 'A') << c;
+        ASSERT_TRUE(r.has_value()) << c;  // back to the main loop
+        handedOn += commands.seen.size() == before ? '.' : letterOf(commands.seen.back());
     }
+    EXPECT_EQ(handedOn, ".DR.F...SP.");  // U, I, C, B, M and A mean nothing there
     EXPECT_EQ(std::vector<std::uint8_t>(app.settings.image().begin(), app.settings.image().end()),
               image);
     EXPECT_TRUE(app.listKeys.infoDisplay);
-    EXPECT_EQ(deleted + renamed, 0);
+    commands.seen.clear();
 
     t.run([&] {
         app.listKeys.dispatchKey(key::alt('d'));
@@ -113,8 +140,8 @@ TEST(ListKeyTables, PlainLettersAreCommandsNotAltKeys) {
         app.listKeys.dispatchKey(key::alt('i'));
         app.listKeys.dispatchKey(key::alt('m'));
     });
-    EXPECT_EQ(deleted, 1);
-    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(commands.seen,
+              (std::vector<Command>{Command::deleteUnderCursor, Command::renameUnderCursor}));
     EXPECT_FALSE(app.listKeys.infoDisplay);
     EXPECT_EQ(app.settings.autoTagAdvance(), 1);
 }
@@ -142,6 +169,37 @@ TEST(ListKeyTables, CursorKeysByScanCodeWhateverTheCharacter) {
         EXPECT_FALSE(r.has_value());
         EXPECT_EQ(app.listPage.cursor, c.expected) << std::hex << c.k;
     }
+}
+
+// Which keys keep the handler going and which go back to the main loop, whose
+// idle step discards type-ahead: a key that wrongly goes back eats the next ones.
+TEST(ListKeyTables, KeysThatStayAndKeysThatGoBack) {
+    SimApp t;
+    for (int i = 0; i < 3; ++i) {
+        t.writeFile("F" + std::to_string(i) + ".TXT", "x");
+    }
+    App& app = t.app();
+    CommandRecorder commands(app, CommandRecorder::all());
+    t.run([&] { app.mainLoop.rebuild(); });
+    const KeyCode stay[] = {key::Right,    key::Left,     key::Up,          key::Down,
+                            key::Home,     key::End,      key::ofChar('2'), key::Space,
+                            key::alt('a'), key::alt('i'), key::alt('f'),    key::make(0x57, 0)};
+    const KeyCode back[] = {key::F(8),      key::alt('u'),    key::PgDn,      key::ofChar('#'),
+                            key::ctrl('a'), key::ctrl('x'),   key::ctrl('b'), key::ctrl('f'),
+                            key::ctrl('n'), key::ctrl('s'),   key::ctrl('p'), key::ctrl('r'),
+                            key::Tab,       key::F(9),        key::F(10),     key::F(4),
+                            key::F(2),      key::alt('p'),    key::alt('m'),  key::alt('s'),
+                            key::alt('b'),  key::alt('c'),    key::alt('d'),  key::alt('r'),
+                            key::F(1),      key::ofChar('v'), key::Esc,       key::ofChar('z')};
+    t.run([&] {
+        for (KeyCode k : stay) {
+            EXPECT_FALSE(app.listKeys.dispatchKey(k).has_value()) << std::hex << k;
+        }
+        for (KeyCode k : back) {
+            EXPECT_TRUE(app.listKeys.dispatchKey(k).has_value()) << std::hex << k;
+        }
+    });
+    EXPECT_FALSE(commands.seen.empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ protected:
         t.keys(ks);
         t.run([&] {
             while (true) {
-                app().listKeys.listKeyHandler();
+                app().listKeys.run();
             }
         });
     }
@@ -62,9 +62,8 @@ TEST_F(PageTest, EmptyDirectoryIgnoresTheTagKey) {
     build();
     EXPECT_EQ(app().fileList.entryCount, 0);
     t.key(key::Space);
-    std::uint8_t command = 0;
-    t.run([&] { command = app().listKeys.listKeyHandler(); });
-    EXPECT_EQ(command, ' ');
+    // Handed back to the main loop, which ignores it.
+    EXPECT_FALSE(t.run([&] { app().listKeys.run(); }));
     EXPECT_TRUE(slot(5, 1).empty());
 }
 
@@ -141,7 +140,7 @@ TEST_F(PageTest, PageDownByListLength) {
         a.listPage.cursor = SlotPos{6, 1};
         a.listPage.toggleTag();
         fresh.key(key::PgDn);
-        fresh.run([&] { a.listKeys.listKeyHandler(); });
+        fresh.run([&] { a.listKeys.run(); });
         EXPECT_EQ(a.listPage.markAt(SlotPos{6, 1}) == SlotMark::tagged, !c.redraws) << c.entries;
         EXPECT_EQ(a.listPage.slotNameAt(SlotPos{5, 1}), c.firstAfter) << c.entries;
     }
@@ -156,12 +155,12 @@ TEST_F(PageTest, CopiesKeyOnTaggedAndUntaggedSlots) {
     page.setCopiesAt(page.cursor, 7);
     t.type("#2");
     t.key(key::Enter);
-    t.run([&] { app().listKeys.listKeyHandler(); });
+    t.run([&] { app().listKeys.run(); });
     EXPECT_EQ(page.markAt(SlotPos{5, 1}), SlotMark::tagged);
     EXPECT_EQ(page.copiesAt(SlotPos{5, 1}), 2);
     page.cursor = SlotPos{6, 1};
     t.type("#");
-    t.run([&] { app().listKeys.listKeyHandler(); });
+    t.run([&] { app().listKeys.run(); });
     EXPECT_EQ(page.markAt(SlotPos{6, 1}), SlotMark::plain);
 }
 
@@ -203,7 +202,7 @@ TEST_F(PageTest, StatusLineAndIndicators) {
     t.type("2");
     t.run([&] {
         while (true) {
-            app().listKeys.listKeyHandler();
+            app().listKeys.run();
         }
     });
     EXPECT_EQ(t.cell(24, 72).attr, app().settings.highlite());
@@ -268,18 +267,19 @@ TEST_F(PageTest, MouseClicksOnTheList) {
     app().mouse.resetMouse();
     ASSERT_TRUE(app().mouse.present);
     build();
+    CommandRecorder commands(app(), {Command::enterEntry});
     t.click(7, 20);  // slot (7,14)
-    std::uint8_t command = 0xFF;
-    t.run([&] { command = app().listKeys.listKeyHandler(); });
+    t.run([&] { app().listKeys.run(); });
     EXPECT_EQ(cursor(), (SlotPos{7, 14}));
+    EXPECT_TRUE(commands.seen.empty());
     t.click(7, 26);  // the same slot again: Enter
-    t.run([&] { command = app().listKeys.listKeyHandler(); });
-    EXPECT_EQ(command, key::kEnter);
+    t.run([&] { app().listKeys.run(); });
+    EXPECT_EQ(commands.seen, std::vector<Command>{Command::enterEntry});
     t.click(8, 3, SimButton::right);  // tag click
-    t.run([&] { app().listKeys.listKeyHandler(); });
+    t.run([&] { app().listKeys.run(); });
     EXPECT_EQ(app().listPage.markAt(SlotPos{8, 1}), SlotMark::tagged);
     t.click(24, 30);  // All Tag Tog
-    t.run([&] { app().listKeys.listKeyHandler(); });
+    t.run([&] { app().listKeys.run(); });
     EXPECT_EQ(app().listPage.markAt(SlotPos{8, 1}), SlotMark::plain);
     EXPECT_EQ(app().listPage.markAt(SlotPos{9, 1}), SlotMark::tagged);
 }

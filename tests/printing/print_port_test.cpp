@@ -5,7 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 
 #include "app/app.h"
 #include "platform/host/posix/posix_dos_files.h"
@@ -28,13 +30,38 @@ public:
         rows.push_back(sim_.rowText(row));
         attrs.push_back(sim_.cell(row, col).attr);
         sim_.speaker.beep(kind, tone1, tone2, hundredths);
+        if (onBeep)
+            onBeep(kind);
     }
     int row = 2, col = 8;
     std::vector<std::string> rows;
     std::vector<std::uint8_t> attrs;
+    // A run's done beep comes after its last write and before its close.
+    std::function<void(BeepKind)> onBeep;
 
 private:
     SimPlatform& sim_;
+};
+
+// Host files whose close can report a write error, as a disk that writes back
+// late (a network share, a quota) does.
+class LateWriteErrors : public PosixDosFiles {
+public:
+    using PosixDosFiles::PosixDosFiles;
+    DosStatus write(FileHandle h, const void* data, std::size_t count,
+                    std::size_t& written) override {
+        written_.insert(h);
+        return PosixDosFiles::write(h, data, count, written);
+    }
+    DosStatus close(FileHandle h) override {
+        const DosStatus status = PosixDosFiles::close(h);
+        const bool wasWritten = written_.erase(h) != 0;
+        return failWrittenCloses && wasWritten ? DosStatus::failure(dos::writeFault) : status;
+    }
+    bool failWrittenCloses = false;
+
+private:
+    std::set<FileHandle> written_;
 };
 
 // A run with LPT1 going where the test says.
@@ -47,9 +74,9 @@ public:
           speaker(sim),
           platform(withSpeaker(sim.platform(), speaker)),
           app(platform),
-          output(app.settings, job, files, app.screen, app.input, run),
+          output(app.settings, job, files, app.screen, app.input),
           run(sim.platform(), app.settings, job, app.screen, app.input, app.mouse, app.dateTime,
-              source, output) {}
+              output) {}
     ~PortRig() {
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -81,7 +108,7 @@ public:
     }
     bool print() {
         try {
-            run.startPrintRun(false);
+            run.startPrintRun(source, false);
         } catch (const EndOfScript&) {
             return false;
         }
@@ -89,7 +116,7 @@ public:
     }
 
     std::filesystem::path root;
-    PosixDosFiles files;
+    LateWriteErrors files;
     SimPlatform sim;
     RowAtBeep speaker;
     Platform platform;
@@ -136,6 +163,36 @@ TEST(PrintPort, FailedHeaderFlushIsAFailedWrite) {
     EXPECT_TRUE(showsNotReady(r.sim));
 }
 
+TEST(PrintPort, WriteErrorReportedAtTheCloseGivesPrinterNotReady) {
+    for (const bool redirect : {false, true}) {
+        PortRig r("");
+        r.files.failWrittenCloses = true;
+        r.app.settings.setOutputTarget(2);
+        auto name = r.app.settings.deviceName();
+        std::fill(name.begin(), name.end(), 0);
+        const std::string file = "OUT.PRN";
+        std::copy(file.begin(), file.end(), name.begin());
+        r.writeFile("A.TXT", "a\n");
+        r.source.tagged = {{"A.TXT", 1}};
+        if (redirect) {
+            r.sim.type("OUT.TXT");
+            r.sim.key(key::Enter);
+        }
+        r.sim.key(key::Space);  // "Press a key"
+        if (redirect) {
+            bool rebuild = false;
+            ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source));
+            EXPECT_TRUE(rebuild);  // the file is there, whole or not
+        } else {
+            EXPECT_TRUE(r.print());
+        }
+        EXPECT_TRUE(r.job.writeFailed) << redirect;
+        EXPECT_TRUE(showsNotReady(r.sim)) << redirect;
+        EXPECT_EQ(r.readFile(redirect ? "OUT.TXT" : "OUT.PRN"), redirect ? "a\r\n" : "a\r\n\r\x0c");
+        EXPECT_TRUE(r.sim.scriptEmpty()) << redirect;
+    }
+}
+
 TEST(PrintPort, RedirectWithAndWithoutCodes) {
     std::string lines;
     for (int i = 1; i <= 130; ++i)
@@ -153,7 +210,7 @@ TEST(PrintPort, RedirectWithAndWithoutCodes) {
         r.sim.type("OUT.TXT");
         r.sim.key(key::Enter);
         bool rebuild = false;
-        ASSERT_NO_THROW(rebuild = r.output.redirectToFile());
+        ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source));
         EXPECT_TRUE(rebuild);
         std::string expected = codes ? "\x1b@" : "";
         for (int i = 1; i <= 130; ++i)
@@ -178,7 +235,7 @@ TEST(PrintPort, RedirectOverExistingFile) {
         r.sim.key(key::Enter);
         r.sim.key(key::ofChar(yes ? 'y' : 'n'));
         bool rebuild = false;
-        ASSERT_NO_THROW(rebuild = r.output.redirectToFile());
+        ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source));
         EXPECT_EQ(rebuild, yes);
         EXPECT_EQ(r.readFile("OUT.TXT"), yes ? "a\r\n" : "old");
         EXPECT_EQ(r.app.settings.singleSheet(), 1);
@@ -207,7 +264,7 @@ TEST(PrintPort, RedirectFileThatCannotBeCreated) {
         if (c.exists)
             r.sim.key(key::ofChar('y'));
         bool rebuild = true;
-        ASSERT_NO_THROW(rebuild = r.output.redirectToFile()) << c.name;
+        ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source)) << c.name;
         EXPECT_FALSE(rebuild) << c.name;
         ASSERT_EQ(r.speaker.rows.size(), 1u) << c.name;
         EXPECT_EQ(r.speaker.rows[0].substr(8, std::string(c.message).size()), c.message);
@@ -238,7 +295,7 @@ TEST(PrintPort, RedirectIntoATaggedFileSkipsIt) {
     r.sim.type("B.TXT");
     r.sim.key(key::Enter);
     r.sim.key(key::ofChar('y'));
-    ASSERT_NO_THROW(r.output.redirectToFile());
+    ASSERT_NO_THROW(r.run.redirectToFile(r.source));
     EXPECT_EQ(r.readFile("B.TXT"), "a\r\n");
     int errors = 0;
     for (const Beep& b : r.sim.beeps())
@@ -291,6 +348,36 @@ TEST_F(PrintCups, TaggedFileArrivesAsTheExpectedStream) {
     const auto received = server.waitForJob(30s);
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(*received, "\r\n    1 ab\r\n    2 c\r\n    3 \r\x0c");
+}
+
+// The queue finishes the job only when the port is closed, after the run's
+// last write; a job refused then did not print either.
+TEST_F(PrintCups, JobRefusedAtItsEndGivesPrinterNotReady) {
+    struct Case {
+        const char* what;
+        std::function<void(CupsServer&)> refuse;
+    };
+    const Case cases[] = {
+        {"removed from the queue",
+         [](CupsServer& s) {
+             EXPECT_TRUE(s.admin("/usr/bin/cancel", {"-x", "-a", s.queue()}));
+         }},
+        {"scheduler gone", [](CupsServer& s) { s.stop(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortRig r("cups:" + server.queue());
+        r.writeFile("A.TXT", "a\n");
+        r.source.tagged = {{"A.TXT", 1}};
+        r.speaker.onBeep = [&](BeepKind kind) {
+            if (kind == BeepKind::done)
+                c.refuse(server);
+        };
+        r.sim.key(key::Space);
+        EXPECT_TRUE(r.print());
+        EXPECT_TRUE(r.job.writeFailed);
+        EXPECT_TRUE(showsNotReady(r.sim));
+    }
 }
 
 TEST_F(PrintCups, StoppedServerGivesPrinterNotReady) {

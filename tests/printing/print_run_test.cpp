@@ -344,9 +344,8 @@ TEST(PrintRun, RedirectStartsFreshAfterAPrintRun) {
         bool range;
         bool tagged;
     };
-    const Case cases[] = {{"range 1 to 1", true, false},
-                          {"single file", false, false},
-                          {"tagged file", false, true}};
+    const Case cases[] = {
+        {"range 1 to 1", true, false}, {"single file", false, false}, {"tagged file", false, true}};
     for (const Case& c : cases) {
         RunRig r;
         r.settings().setPmode(1);
@@ -390,7 +389,7 @@ TEST(PrintRun, AskCopies) {
         r.source.cursorCopies = 7;
         r.sim.type(c.typed);
         r.sim.key(key::Enter);
-        EXPECT_FALSE(r.sim.run([&] { r.run.askCopies(); })) << c.typed;
+        EXPECT_FALSE(r.sim.run([&] { r.run.askCopies(r.source); })) << c.typed;
         EXPECT_EQ(r.source.cursorCopies, c.expected) << c.typed;
     }
 }

@@ -81,7 +81,7 @@ TEST(PrintScreens, NameBoxAndPageRange) {
 
 TEST(PrintScreens, CopiesDeviceNameAndRedirectDialogs) {
     RunRig copies;
-    EXPECT_TRUE(copies.sim.run([&] { copies.run.askCopies(); }));
+    EXPECT_TRUE(copies.sim.run([&] { copies.run.askCopies(copies.source); }));
     expectAt(copies, 2, 6, "How many copies?", copies.settings().mark());
     EXPECT_NE(copies.sim.cell(1, 5).ch, ' ');
     EXPECT_NE(copies.sim.cell(3, 27).ch, ' ');

@@ -64,24 +64,17 @@ public:
                       sim.app().platform.files, sim.app().platform.system};
     PrintJob job;
     PrinterOutput output{sim.app().settings, job, sim.app().platform.files, sim.app().screen,
-                         sim.app().input,    run};
-    PrintRun run{platform,
-                 sim.app().settings,
-                 job,
-                 sim.app().screen,
-                 sim.app().input,
-                 sim.app().mouse,
-                 sim.app().dateTime,
-                 source,
-                 output};
+                         sim.app().input};
+    PrintRun run{platform,        sim.app().settings, job,   sim.app().screen, sim.app().input,
+                 sim.app().mouse, sim.app().dateTime, output};
 
     SettingsRecord& settings() { return sim.app().settings; }
     // Runs a print; true when it ended by itself (not by running out of keys).
     bool print(bool withPageRange = false) {
-        return !sim.run([&] { run.startPrintRun(withPageRange); });
+        return !sim.run([&] { run.startPrintRun(source, withPageRange); });
     }
     bool redirect() {
-        return !sim.run([&] { output.redirectToFile(); });
+        return !sim.run([&] { run.redirectToFile(source); });
     }
     std::string lpt1() const { return sim.portOutput("lpt1"); }
     int beepsOf(BeepKind kind) const {

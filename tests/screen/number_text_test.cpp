@@ -159,7 +159,7 @@ TEST_F(DateTimeText, ReadFileStampFromAnOpenFile) {
     FileHandle h = kNoHandle;
     ASSERT_TRUE(t.files().open("STAMP.TXT", OpenMode::read, h));
     ASSERT_TRUE(t.app().dateTime.readFileStamp(h));
-    t.files().close(h);
+    EXPECT_TRUE(t.files().close(h));
     EXPECT_EQ(date(false), "Feb. 29 2044 ");
     EXPECT_EQ(time(false), " 1:37 PM");
     EXPECT_FALSE(t.app().dateTime.readFileStamp(12345));

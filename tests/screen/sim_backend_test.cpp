@@ -114,11 +114,11 @@ TEST(SimBackend, FixtureFilesAndPorts) {
     EXPECT_TRUE(std::filesystem::is_directory(t.drivePath('D')));
     FileHandle h = kNoHandle;
     ASSERT_TRUE(t.files().open("SUB\\A.TXT", OpenMode::read, h));
-    t.files().close(h);
+    EXPECT_TRUE(t.files().close(h));
     ASSERT_TRUE(t.files().open("LPT1", OpenMode::write, h));
     std::size_t written = 0;
     ASSERT_TRUE(t.files().write(h, "hi", 2, written));
-    t.files().close(h);
+    EXPECT_TRUE(t.files().close(h));
     EXPECT_EQ(t.portOutput("lpt1"), "hi");
     const auto root = t.root();
     {

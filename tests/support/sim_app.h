@@ -50,6 +50,30 @@ struct SimAppOptions {
     std::vector<char> extraDrives{};
 };
 
+// Stands in for the screens of the given commands and records each call, so a
+// test sees which command a key or click handed on.
+class CommandRecorder {
+public:
+    CommandRecorder(App& app, const std::vector<Command>& commands,
+                    Refresh answer = Refresh::none) {
+        for (Command c : commands) {
+            app.commands.bind(c, [this, c, answer] {
+                seen.push_back(c);
+                return answer;
+            });
+        }
+    }
+    std::vector<Command> seen;
+
+    static std::vector<Command> all() {
+        std::vector<Command> commands;
+        for (int c = 1; c < kCommandCount; ++c) {
+            commands.push_back(static_cast<Command>(c));
+        }
+        return commands;
+    }
+};
+
 class SimApp {
 public:
     explicit SimApp(SimAppOptions options = {});

@@ -37,7 +37,8 @@ bool isReady(const cups_dest_t& dest) {
 class CupsPort : public PortStream {
 public:
     CupsPort(http_t* http, std::string queue) : http_(http), queue_(std::move(queue)) {}
-    ~CupsPort() override { close(); }
+    // Dropped without a close, the job has nobody left to report to.
+    ~CupsPort() override { static_cast<void>(close()); }
 
     DosStatus write(const void* data, std::size_t count, std::size_t& written) override {
         written = 0;

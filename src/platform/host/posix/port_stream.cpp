@@ -26,7 +26,8 @@ public:
 class HostPort : public PortStream {
 public:
     HostPort(int fd, int timeoutMs) : fd_(fd), timeoutMs_(timeoutMs) {}
-    ~HostPort() override { close(); }
+    // Dropped without a close, the stream has nobody left to report to.
+    ~HostPort() override { static_cast<void>(close()); }
 
     DosStatus write(const void* data, std::size_t count, std::size_t& written) override {
         written = 0;

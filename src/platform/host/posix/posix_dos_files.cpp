@@ -109,8 +109,9 @@ PosixDosFiles::PosixDosFiles(PosixConfig config)
 }
 
 PosixDosFiles::~PosixDosFiles() {
+    // Files left open at the end have nobody left to report a failed close to.
     while (!files_.empty()) {
-        close(files_.begin()->first);
+        static_cast<void>(close(files_.begin()->first));
     }
 }
 
