@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "platform/platform.h"
+#include "platform/us_keyboard.h"
 
 namespace qv::key {
 
@@ -45,85 +45,15 @@ constexpr KeyCode F(int n) {
     return make(static_cast<std::uint8_t>(n <= 10 ? scanF1 + n - 1 : 0x85 + n - 11), 0);
 }
 
-namespace detail {
-
-// US layout: rows of printable characters with the scan code of the first key.
-struct KeyRow {
-    std::string_view chars;
-    std::uint8_t firstScan;
-};
-inline constexpr KeyRow kKeyRows[] = {
-    {"1234567890-=", 0x02}, {"!@#$%^&*()_+", 0x02},  {"qwertyuiop[]", 0x10}, {"QWERTYUIOP{}", 0x10},
-    {"asdfghjkl;'`", 0x1E}, {"ASDFGHJKL:\"~", 0x1E}, {"zxcvbnm,./", 0x2C},   {"ZXCVBNM<>?", 0x2C},
-};
-inline constexpr std::uint8_t scanBackslash = 0x2B, scanRightBracket = 0x1B, scanSix = 0x07,
-                              scanMinus = 0x0C;
-
-constexpr std::uint8_t scanOfPrintable(std::uint8_t ch) {
-    if (ch == '\\' || ch == '|') {
-        return scanBackslash;
-    }
-    if (ch == ' ') {
-        return scanSpace;
-    }
-    for (const KeyRow& row : kKeyRows) {
-        const auto at = row.chars.find(static_cast<char>(ch));
-        if (at != std::string_view::npos) {
-            return static_cast<std::uint8_t>(row.firstScan + at);
-        }
-    }
-    return 0;
-}
-
-// Control codes: the keys of their own, then Ctrl+letter and Ctrl+punctuation.
-constexpr std::uint8_t scanOfControl(std::uint8_t ch) {
-    switch (ch) {
-        case kBackspace:
-            return scanBackspace;
-        case kTab:
-            return scanTab;
-        case kEnter:
-            return scanEnter;
-        case kEsc:
-            return scanEsc;
-        case 0x1C:
-            return scanBackslash;
-        case 0x1D:
-            return scanRightBracket;
-        case 0x1E:
-            return scanSix;
-        case 0x1F:
-            return scanMinus;
-        default:
-            break;
-    }
-    if (ch >= 0x01 && ch <= 0x1A) {
-        return scanOfPrintable(static_cast<std::uint8_t>('a' + ch - 1));
-    }
-    return 0;
-}
-
-}  // namespace detail
-
-// The US-layout scan code of a printable character or control code; 0 for
-// bytes above 7Fh (typed with Alt on the keypad, no key of their own).
-constexpr std::uint8_t scanCodeOfChar(std::uint8_t ch) {
-    if (ch < 0x20) {
-        return detail::scanOfControl(ch);
-    }
-    if (ch == 0x7F) {
-        return scanBackspace;  // Ctrl+Backspace
-    }
-    return ch > 0x7F ? 0 : detail::scanOfPrintable(ch);
-}
 // The key word a US keyboard gives for a character (letters, digits, punctuation,
-// Enter, Esc, Tab, Backspace, Ctrl+letter codes 01h to 1Ah).
+// Enter, Esc, Tab, Backspace, Ctrl+letter codes 01h to 1Ah); the platform's one
+// table, so a test script types what a terminal sends.
 constexpr KeyCode ofChar(std::uint8_t ch) {
-    return make(scanCodeOfChar(ch), ch);
+    return usKeyboard::keyOfByte(ch);
 }
 // Alt+letter: character 0 and the letter's scan code.
 constexpr KeyCode alt(char letter) {
-    return make(detail::scanOfPrintable(static_cast<std::uint8_t>(letter | 0x20)), 0);
+    return usKeyboard::altKeyOfByte(static_cast<std::uint8_t>(letter | 0x20));
 }
 constexpr KeyCode ctrl(char letter) {
     return ofChar(static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1));
