@@ -207,7 +207,8 @@ void Startup::shutDown() {
         state.settingsSaveFailed = true;
     }
     platform_.files.selectDrive(state.startupDrive);
-    platform_.files.changeDirectory("\\" + state.startupDirectory);
+    // Nothing is left to tell of a failure: the program ends.
+    static_cast<void>(platform_.files.changeDirectory("\\" + state.startupDirectory));
     platform_.keyboard.setShiftFlags(state.savedShiftFlags);
     if (state.settingsSaveFailed) {
         showEnvironmentErrorBox();

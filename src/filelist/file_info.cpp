@@ -68,7 +68,7 @@ EntryKind FileInfo::showFileInfo() {
                 dateTime_.timeText(sink);
             }
             screen_.currentAttr = savedAttr;
-            files_.close(h);
+            static_cast<void>(files_.close(h));  // only read from
             kind = EntryKind::file;
         }
     }

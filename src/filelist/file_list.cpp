@@ -215,10 +215,11 @@ void FileList::recoverFromFailedRead() {
     // directory removed meanwhile), its start-up directory, then its root, so
     // that the main loop never retries the same failing read for ever.
     files_.selectDrive(startup_.startupDrive);
+    // A change that fails shows in the next read, which moves one step further.
     if (failedReadsInRow_ == 2) {
-        files_.changeDirectory("\\" + startup_.startupDirectory);
+        static_cast<void>(files_.changeDirectory("\\" + startup_.startupDirectory));
     } else if (failedReadsInRow_ == 3) {
-        files_.changeDirectory("\\");
+        static_cast<void>(files_.changeDirectory("\\"));
     } else if (failedReadsInRow_ > 3) {
         retryRead_ = false;
     }

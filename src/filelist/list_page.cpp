@@ -235,7 +235,7 @@ void ListPage::drawEntry() {
     }
     std::uint16_t date = 0, time = 0;
     const bool stamped = static_cast<bool>(files_.getFileTime(h, date, time));
-    files_.close(h);
+    static_cast<void>(files_.close(h));  // only read from
     if (stamped && date == dateTime_.packToday()) {
         setMarkAt(drawPos, SlotMark::today);
         for (int i = 0; i <= kNameCells; ++i) {

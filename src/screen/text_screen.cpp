@@ -225,19 +225,18 @@ void TextScreen::writeCell(std::uint8_t ch, std::uint8_t attribute) {
     }
 }
 
-void TextScreen::scrollRows(ScrollDirection direction) {
-    // Row 24 is the viewer's legend and stays where it is.
-    constexpr int kLast = kScreenRows - 2;
+void TextScreen::scrollRows(ScrollDirection direction, int lastRow) {
+    const int last = std::clamp(lastRow, 0, kScreenRows - 1);
     VideoBuffer& vb = video_.buffer();
     if (direction == ScrollDirection::up) {
-        for (int row = 0; row < kLast; ++row) {
+        for (int row = 0; row < last; ++row) {
             for (int col = 0; col < kScreenCols; ++col) {
                 vb.at(row, col) = vb.at(row + 1, col);
             }
         }
-        fill(kLast, 0, kLast, kScreenCols - 1, currentAttr);
+        fill(last, 0, last, kScreenCols - 1, currentAttr);
     } else {
-        for (int row = kLast; row > 0; --row) {
+        for (int row = last; row > 0; --row) {
             for (int col = 0; col < kScreenCols; ++col) {
                 vb.at(row, col) = vb.at(row - 1, col);
             }

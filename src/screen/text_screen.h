@@ -105,7 +105,9 @@ public:
     Cell readCell() const;
     void writeCell(std::uint8_t ch, std::uint8_t attribute);
     enum class ScrollDirection { up, down };
-    void scrollRows(ScrollDirection direction);
+    // Moves rows 0 to lastRow by one row; the row that comes free is blanked in
+    // currentAttr and the rows below lastRow stay as they are.
+    void scrollRows(ScrollDirection direction, int lastRow);
     void hideCursor();
     void showCursor();
 

@@ -52,7 +52,7 @@ bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& reco
         std::copy(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(got),
                   record.image().begin());
     }
-    files.close(handle);
+    static_cast<void>(files.close(handle));  // only read from
     return true;
 }
 
@@ -78,7 +78,7 @@ bool saveSettings(DosFiles& files, const std::string& path, const SettingsRecord
     if (whole && files.replace(scratch, path)) {
         return true;
     }
-    files.remove(scratch);
+    static_cast<void>(files.remove(scratch));  // the failure is reported either way
     return false;
 }
 

@@ -169,7 +169,7 @@ TEST_F(MainLoopTest, EnterOnAFileOpensViewAndOnADirectoryTheDirMenu) {
     press(second, {key::Enter, key::Enter});  // the Dir menu, then into SUB
     EXPECT_TRUE(second.run([&] { second.app().mainLoop.run(); }));
     std::string dir;
-    second.app().platform.files.currentDirectory(0, dir);
+    ASSERT_TRUE(second.app().platform.files.currentDirectory(0, dir));
     EXPECT_EQ(dir, "SUB");
     EXPECT_EQ(second.row(5).substr(1, 11), ".  ROOT    ");
 }
@@ -183,11 +183,11 @@ TEST_F(MainLoopTest, DotDotAndDotFromTheDirMenu) {
     press({key::Down, key::Enter, key::Enter});
     EXPECT_TRUE(runLoop());
     std::string dir;
-    app().platform.files.currentDirectory(0, dir);
+    ASSERT_TRUE(app().platform.files.currentDirectory(0, dir));
     EXPECT_EQ(dir, "A\\B");
     press({key::Enter, key::Enter});
     EXPECT_TRUE(runLoop());
-    app().platform.files.currentDirectory(0, dir);
+    ASSERT_TRUE(app().platform.files.currentDirectory(0, dir));
     EXPECT_EQ(dir, "");
 }
 

@@ -132,7 +132,6 @@ TEST(Startup, ShiftFlagsAreGivenBack) {
 
 TEST(Startup, PreferencesBox) {
     SimApp t;
-    Startup& startup = t.app().lifecycle;
     t.type("rny");
     EXPECT_FALSE(t.run([&] { t.app().preferencesBox.open(); }));
     EXPECT_EQ(t.app().settings.titlePreference(), 0);
@@ -172,7 +171,6 @@ TEST(Startup, PreferencesBoxAsksBothQuestionsInPlace) {
     for (const Case& c : cases) {
         SimApp t;
         distinctColours(t.app().settings);
-        Startup& startup = t.app().lifecycle;
         t.type(c.typed);
         EXPECT_TRUE(t.run([&] { t.app().preferencesBox.open(); })) << c.typed;
         EXPECT_EQ(t.row(17).substr(9, 35), c.question);
@@ -209,7 +207,6 @@ TEST(Startup, PreferencesBoxGivesBackTheScreenAndTheCursor) {
         t.app().screen.showCursor();
         t.app().screen.moveTo(3, 44);
         c.script(t);
-        Startup& startup = t.app().lifecycle;
         EXPECT_FALSE(t.run([&] { t.app().preferencesBox.open(); })) << c.name;
         EXPECT_EQ(t.sim().video.buffer().cells, before) << c.name;
         EXPECT_EQ(t.app().screen.cursorRow, 3) << c.name;

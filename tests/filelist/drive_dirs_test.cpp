@@ -7,7 +7,7 @@ class DirTest : public ListTest {
 protected:
     std::string currentDir() {
         std::string dir;
-        app().platform.files.currentDirectory(0, dir);
+        EXPECT_TRUE(app().platform.files.currentDirectory(0, dir));
         return dir;
     }
 };

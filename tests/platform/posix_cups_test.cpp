@@ -77,7 +77,7 @@ TEST_F(PosixCups, UnknownRejectingOrStoppedDestinationsAreNotReady) {
     EXPECT_FALSE(files.write(h, "abc", 3, written));
     EXPECT_EQ(written, 0u);
     EXPECT_FALSE(files.write(h, "abc", 3, written));
-    files.close(h);
+    static_cast<void>(files.close(h));  // the job was refused already
     EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
 
     ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept", {server.queue()}));

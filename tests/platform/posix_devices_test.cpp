@@ -39,7 +39,7 @@ protected:
         } else {
             EXPECT_EQ(written, bytes.size());
         }
-        files.close(h);
+        EXPECT_TRUE(files.close(h));
         return status.error;
     }
 
@@ -62,17 +62,17 @@ TEST_F(PosixDevices, PrinterPortsAppendUnderEveryName) {
     FileHandle h = kNoHandle;
     ASSERT_TRUE(files.create("prn", h));
     std::size_t n = 0;
-    files.write(h, "+", 1, n);
+    EXPECT_TRUE(files.write(h, "+", 1, n));
     std::uint64_t position = 99;
     ASSERT_TRUE(files.seek(h, 0, SeekFrom::end, position));
     EXPECT_EQ(position, 0u);
-    files.close(h);
+    EXPECT_TRUE(files.close(h));
     EXPECT_EQ(tree.read("lpt1.out").substr(0, 4), "old|");
     ASSERT_TRUE(files.open("PRN", OpenMode::read, h));
     char c = 0;
     ASSERT_TRUE(files.read(h, &c, 1, n));
     EXPECT_EQ(n, 0u);
-    files.close(h);
+    EXPECT_TRUE(files.close(h));
 
     EXPECT_EQ(send(files, "aux", "serial"), dos::ok);
     EXPECT_EQ(tree.read("com1.out"), "serial");
@@ -99,7 +99,7 @@ TEST_F(PosixDevices, SameFileSeesAPortWrittenToTheFileBeingRead) {
     EXPECT_FALSE(files.sameFile(nul, other));
     EXPECT_FALSE(files.sameFile(port, 999));
     for (FileHandle h : {port, input, other, nul}) {
-        files.close(h);
+        EXPECT_TRUE(files.close(h));
     }
 }
 

@@ -71,8 +71,8 @@ protected:
         }
         std::string text(256, '\0');
         std::size_t got = 0;
-        files().read(h, text.data(), text.size(), got);
-        files().close(h);
+        EXPECT_TRUE(files().read(h, text.data(), text.size(), got));
+        EXPECT_TRUE(files().close(h));
         text.resize(got);
         return text;
     }
@@ -210,7 +210,7 @@ TEST_F(PosixFiles, StampsInLocalTimeFrom1980) {
     ASSERT_TRUE(files().close(h));
     ASSERT_TRUE(files().open("OLD.TXT", OpenMode::read, h));
     ASSERT_TRUE(files().getFileTime(h, gotDate, gotTime));
-    files().close(h);
+    EXPECT_TRUE(files().close(h));
     EXPECT_EQ(gotDate, date);
     EXPECT_EQ(gotTime, time);
 }
@@ -343,7 +343,7 @@ TEST_F(PosixFiles, DriveMapCountsNoDiskDrivesAndStartsOnLongestMatch) {
     EXPECT_EQ(view.currentDrive(), 2);
     h = kNoHandle;
     ASSERT_TRUE(view.open("D:ER\\D.TXT", OpenMode::read, h));
-    view.close(h);
+    EXPECT_TRUE(view.close(h));
 
     PosixDosFiles small(configFor(tree.path()));
     EXPECT_EQ(small.selectDrive(2), 5);  // at least A: to E:
@@ -381,7 +381,7 @@ TEST_F(PosixFiles, CreateUsesTheTypedNameAndTruncatesWhatItFinds) {
 
     ASSERT_TRUE(files().create("EXISTI~1.TXT", h));  // the alias reaches the host file
     ASSERT_TRUE(files().write(h, "x", 1, written));
-    files().close(h);
+    EXPECT_TRUE(files().close(h));
     EXPECT_EQ(tree.read("Existing Long Name.txt"), "x");
 
     tree.dir("adir");
@@ -595,7 +595,7 @@ TEST_F(PosixFiles, ReadWriteSeekWithSixtyFourBitSizes) {
     EXPECT_EQ(std::string(buffer, n), "world");
     ASSERT_TRUE(files().read(h, buffer, sizeof buffer, n));
     EXPECT_EQ(n, 0u);
-    files().close(h);
+    EXPECT_TRUE(files().close(h));
 
     const std::uint64_t big = 5ull << 30;  // sparse, past every 32-bit limit
     std::error_code error;
@@ -607,7 +607,7 @@ TEST_F(PosixFiles, ReadWriteSeekWithSixtyFourBitSizes) {
     ASSERT_TRUE(files().open("DATA.BIN", OpenMode::read, h));
     ASSERT_TRUE(files().seek(h, 0, SeekFrom::end, position));
     EXPECT_EQ(position, big);
-    files().close(h);
+    EXPECT_TRUE(files().close(h));
     FindData data;
     ASSERT_TRUE(files().findFirst("DATA.BIN", 0, data));
     EXPECT_EQ(data.size, big);

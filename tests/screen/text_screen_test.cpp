@@ -214,12 +214,12 @@ TEST_F(TextScreenTest, ScrollMovesRowsZeroToTwentyThreeOnly) {
         screen().putStringAt(r, 0, std::string(1, static_cast<char>('a' + r)));
     }
     screen().currentAttr = 0x1E;
-    screen().scrollRows(TextScreen::ScrollDirection::up);
+    screen().scrollRows(TextScreen::ScrollDirection::up, 23);
     EXPECT_EQ(t.cell(0, 0).ch, 'b');
     EXPECT_EQ(t.cell(22, 0).ch, 'x');
     EXPECT_EQ(t.cell(23, 0), (Cell{' ', 0x1E}));
     EXPECT_EQ(t.cell(24, 0).ch, 'y');
-    screen().scrollRows(TextScreen::ScrollDirection::down);
+    screen().scrollRows(TextScreen::ScrollDirection::down, 23);
     EXPECT_EQ(t.cell(0, 0), (Cell{' ', 0x1E}));
     EXPECT_EQ(t.cell(1, 0).ch, 'b');
     EXPECT_EQ(t.cell(23, 0).ch, 'x');
