@@ -5,6 +5,7 @@
 #include "printing/printer_codes.h"
 #include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/message_box.h"
 #include "screen/text_screen.h"
 
 namespace qv {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::uint8_t kFormFeedByte = 12;
 constexpr std::uint8_t kRedirectErrorAttr = 0x4E;
-constexpr unsigned kMessageHundredths = 90;
 constexpr std::uint8_t kTargetNamed = 2;
 
 constexpr std::uint16_t kSelectors[3] = {kSelectorLpt1, kSelectorLpt2, kSelectorNamed};
@@ -236,11 +236,18 @@ void PrinterOutput::formFeedNow() {
             writeAll(h, bytes.data(), bytes.size());
         static_cast<void>(files_.close(h));
     }
-    screen_.openFramedWindow(17, 22, 19, 40, settings_.normal(), settings_.normal());
-    screen_.putStringAt(18, 24, "Form Feed sent!");
-    input_.beep(BeepKind::done);
-    input_.delayHundredths(kMessageHundredths);
-    screen_.closeWindow();
+    const std::uint8_t n = settings_.normal();
+    flashMessage(screen_, input_,
+                 {.top = 17,
+                  .left = 22,
+                  .bottom = 19,
+                  .right = 40,
+                  .row = 18,
+                  .col = 24,
+                  .text = "Form Feed sent!",
+                  .fill = n,
+                  .frame = n,
+                  .beep = BeepKind::done});
 }
 
 bool PrinterOutput::askOverwrite() {
@@ -257,7 +264,7 @@ bool PrinterOutput::createRedirectFile(const std::string& name, FileHandle& hand
                                                           : "WRITE ERROR!  Disk in drive? ",
                         kRedirectErrorAttr);
     input_.beep(BeepKind::error);
-    input_.delayHundredths(kMessageHundredths);
+    input_.delayHundredths(kMessagePause);
     return false;
 }
 

@@ -21,8 +21,8 @@ struct WindowBox {
     std::uint8_t bottom = 24;
 };
 
-// Saved rectangles, newest last, in a fixed 8,800-byte area laid out as the
-// original kept it: 6-byte header (left, top, right, bottom, next) then cells.
+// Saved rectangles, newest last, in a fixed 8,800-byte area: each a 6-byte
+// header (left, top, right, bottom, next) followed by its cells.
 class WindowStack {
 public:
     static constexpr std::size_t kAreaSize = 8800;
@@ -74,7 +74,7 @@ class TextScreen {
 public:
     TextScreen(Video& video, SettingsRecord& settings, Mouse& mouse);
 
-    // State that callers set directly, as the design has it.
+    // The drawing state: callers set it directly before they draw.
     int cursorRow = 0;
     int cursorCol = 0;
     std::uint8_t currentAttr = 0x07;

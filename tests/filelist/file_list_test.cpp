@@ -104,15 +104,12 @@ TEST_F(ListTest, DirectoryWithFurtherAttributeBitsIsLeftOut) {
     t.makeDirectory("OPEN");
     t.makeDirectory(".hidden");  // 12h
     t.makeDirectory("LOCKED");
-    ::chmod(t.hostPath("LOCKED").c_str(), 0555);  // 11h, unless we may write anyway
+    // Only files carry the read-only bit: a directory nobody may write is 10h.
+    ::chmod(t.hostPath("LOCKED").c_str(), 0555);
     t.writeFile("A.TXT", "a");
     build();
     ::chmod(t.hostPath("LOCKED").c_str(), 0755);
-    if (::geteuid() == 0) {
-        EXPECT_EQ(tableNames(), (Names{"LOCKED", "OPEN", "A.TXT"}));
-    } else {
-        EXPECT_EQ(tableNames(), (Names{"OPEN", "A.TXT"}));
-    }
+    EXPECT_EQ(tableNames(), (Names{"LOCKED", "OPEN", "A.TXT"}));
 }
 
 TEST_F(ListTest, NamesThatAreNot83ShowAsTheirAliases) {
