@@ -407,6 +407,23 @@ TEST_F(PosixFiles, ChangesMadeOutsideAreNoticedAndAliasesStay) {
               (std::vector<std::string>{"ADDED_~1.DAT", "FIRST_~2.TXT", "FIRST_~1.TXT"}));
 }
 
+// An alias whose file went away reaches nothing for the rest of the run, even
+// before the next listing: a file made since takes a new number.
+TEST_F(PosixFiles, FreedAliasNeverReachesAnotherFile) {
+    for (const char* n : {"verylongname_001.txt", "verylongname_002.txt", "verylongname_003.txt"}) {
+        tree.file(n, n);
+    }
+    EXPECT_EQ(names("*.*", 0),
+              (std::vector<std::string>{"VERYLO~1.TXT", "VERYLO~2.TXT", "VERYLO~3.TXT"}));
+    std::filesystem::remove(tree / "verylongname_002.txt");
+    tree.file("verylongname_999.txt", "new");
+    FileHandle h = kNoHandle;
+    EXPECT_EQ(files().open("VERYLO~2.TXT", OpenMode::read, h).error, dos::fileNotFound);
+    EXPECT_EQ(readAll("VERYLO~4.TXT"), "new");
+    EXPECT_EQ(names("*.*", 0),
+              (std::vector<std::string>{"VERYLO~1.TXT", "VERYLO~3.TXT", "VERYLO~4.TXT"}));
+}
+
 // With change times trusted at once, a directory's names are taken as last
 // read while it is unchanged; every change made outside must still show.
 // Waiting a clock tick keeps two changes from sharing one timestamp step.

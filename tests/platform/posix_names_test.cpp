@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,11 +110,45 @@ TEST(PosixNames, NamesStayStableWhenOthersComeAndGo) {
     EXPECT_EQ(*table.dosName("zebradance.txt"), "ZEBRAD~2.TXT");
     EXPECT_EQ(*table.dosName("zebradxxx.txt"), "ZEBRAD~3.TXT");
 
-    // A name that is gone gives its alias back for a newcomer.
+    // A name that is gone keeps its alias: a newcomer takes the next number,
+    // the old alias reaches nothing, and the name gets it back if it returns.
     table.update({"zebranotes.txt", "zebradance.txt", "zebradxxx.txt", "zebraduck.txt"});
     EXPECT_EQ(table.dosName("zebradocument.txt"), nullptr);
-    EXPECT_EQ(*table.dosName("zebraduck.txt"), "ZEBRAD~1.TXT");
+    EXPECT_EQ(table.hostOf("ZEBRAD~1.TXT"), nullptr);
+    EXPECT_EQ(*table.dosName("zebraduck.txt"), "ZEBRAD~4.TXT");
     EXPECT_EQ(*table.dosName("zebradance.txt"), "ZEBRAD~2.TXT");
+    table.update({"zebradocument.txt", "zebraduck.txt"});
+    EXPECT_EQ(*table.dosName("zebradocument.txt"), "ZEBRAD~1.TXT");
+    EXPECT_EQ(*table.hostOf("zebrad~1.txt"), "zebradocument.txt");
+}
+
+// Many names of one stem get the aliases the plain first-free search gives,
+// however the numbers grow past the digits that shorten the base.
+TEST(PosixNames, OneStemGetsTheFirstFreeNumbersInOrder) {
+    std::vector<std::string> hosts;
+    for (int i = 1; i <= 1200; ++i) {
+        hosts.push_back("screenshot_" + std::to_string(100000 + i).substr(1) + ".png");
+    }
+    hosts.push_back("SCREEN~7.PNG");  // a real short name in the way
+    hosts.push_back("SCREE~12.PNG");
+    hosts.push_back("screenplay.png");  // the same six letters
+    hosts.push_back("screeplay.png");   // five in common from ~10 on
+    NameTable table;
+    table.update(hosts);
+    std::set<std::string> taken{"SCREEN~7.PNG", "SCREE~12.PNG"};
+    std::vector<std::string> sorted = hosts;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& host : sorted) {
+        if (taken.count(upperAscii(host)) != 0 && shortNameOf(host)) {
+            continue;
+        }
+        unsigned n = 1;
+        while (taken.count(aliasOf(host, n)) != 0) {
+            ++n;
+        }
+        taken.insert(aliasOf(host, n));
+        ASSERT_EQ(*table.dosName(host), aliasOf(host, n)) << host;
+    }
 }
 
 TEST(PosixNames, LookupByDosNameIgnoresCase) {

@@ -89,14 +89,26 @@ void NameTable::update(std::vector<std::string> hostNames) {
     for (auto it = dosByHost_.begin(); it != dosByHost_.end();) {
         if (std::binary_search(hostNames.begin(), hostNames.end(), it->first)) {
             ++it;
-        } else {
-            hostByDos_.erase(it->second);
-            it = dosByHost_.erase(it);
+            continue;
         }
+        // An alias stays with its host name for the run: a tag or a typed
+        // name that still says it must never reach another file.
+        if (shortNameOf(it->first) != it->second) {
+            retired_.emplace(it->first, it->second);
+            reserved_.insert(it->second);
+        }
+        hostByDos_.erase(it->second);
+        it = dosByHost_.erase(it);
     }
     std::vector<const std::string*> needAlias;
     for (const std::string& host : hostNames) {
         if (dosByHost_.count(host) != 0) {
+            continue;
+        }
+        if (const auto back = retired_.find(host); back != retired_.end()) {
+            reserved_.erase(back->second);
+            assign(host, back->second);
+            retired_.erase(back);
             continue;
         }
         const std::optional<std::string> shortName = shortNameOf(host);
@@ -106,12 +118,17 @@ void NameTable::update(std::vector<std::string> hostNames) {
             needAlias.push_back(&host);
         }
     }
+    // Names of one stem try the same aliases in the same order, and a number
+    // found taken stays taken while this runs: each stem goes on from where
+    // it stopped instead of from ~1, so a folder of one stem costs linear time.
+    std::map<std::string, unsigned> nextNumber;
     for (const std::string* host : needAlias) {
-        unsigned n = 1;
+        unsigned& n = nextNumber.try_emplace(aliasOf(*host, 1), 1).first->second;
         while (taken(aliasOf(*host, n))) {
             ++n;
         }
         assign(*host, aliasOf(*host, n));
+        ++n;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,9 @@ std::string upperAscii(std::string_view text);
 // The DOS names of one host directory for the whole run.
 class NameTable {
 public:
-    // Brings the table in line with the directory's host names: names that are
-    // gone give their DOS names back, new ones get theirs in byte order.
+    // Brings the table in line with the directory's host names: new ones get
+    // their DOS names in byte order. An alias is never given to another host
+    // name in the run: a name that comes back gets its alias again.
     void update(std::vector<std::string> hostNames);
 
     const std::string* dosName(const std::string& hostName) const;
@@ -39,10 +41,15 @@ public:
 
 private:
     void assign(const std::string& hostName, const std::string& dosName);
-    bool taken(const std::string& dosName) const { return hostByDos_.count(dosName) != 0; }
+    bool taken(const std::string& dosName) const {
+        return hostByDos_.count(dosName) != 0 || reserved_.count(dosName) != 0;
+    }
 
     std::map<std::string, std::string> dosByHost_;
     std::map<std::string, std::string> hostByDos_;
+    // Aliases of host names that are gone, kept for them.
+    std::map<std::string, std::string> retired_;
+    std::set<std::string> reserved_;
 };
 
 }  // namespace qv
