@@ -236,6 +236,10 @@ public:
     // Renames from over an existing to in one step (the old file stays whole
     // until the new one is in place).
     virtual DosStatus replace(std::string_view from, std::string_view to) = 0;
+    // Gives the file exactly these bytes, as creating and writing it would:
+    // a read-only file refuses (access denied). The old contents stay whole
+    // until the new ones are on the disk wherever the host allows it.
+    virtual DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) = 0;
 
     // attributeMask as DOS takes it: 0 finds normal, read-only and archive
     // files; 10h adds directories; 02h and 04h add hidden and system entries.

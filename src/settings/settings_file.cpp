@@ -56,30 +56,9 @@ bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& reco
     return true;
 }
 
-std::string scratchPathFor(const std::string& path) {
-    std::string scratch = path;
-    if (!scratch.empty()) {
-        scratch.back() = '$';
-    }
-    return scratch;
-}
-
 bool saveSettings(DosFiles& files, const std::string& path, const SettingsRecord& record) {
-    const std::string scratch = scratchPathFor(path);
-    FileHandle handle = kNoHandle;
-    if (!files.create(scratch, handle)) {
-        return false;
-    }
-    std::size_t written = 0;
     const auto& image = record.image();
-    bool whole = files.write(handle, image.data(), image.size(), written) &&
-                 written == image.size() && files.commit(handle);
-    whole = files.close(handle) && whole;
-    if (whole && files.replace(scratch, path)) {
-        return true;
-    }
-    static_cast<void>(files.remove(scratch));  // the failure is reported either way
-    return false;
+    return static_cast<bool>(files.writeWhole(path, image.data(), image.size()));
 }
 
 }  // namespace qv

@@ -18,13 +18,9 @@ std::string buildSettingsPath(std::string_view environmentBlock, bool colorDispl
 // the file cannot be opened (the record keeps what it held).
 bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& record);
 
-// Replaces the file with the whole record. The image goes to a scratch file in
-// the same directory first, is flushed, and is renamed over the old file, so a
-// full disk or a crash never leaves a short settings file. False when any step
-// fails; the old file is then as it was.
+// Writes the whole record as creating the file would (a read-only file fails),
+// replacing it in one step wherever its directory allows, so a full disk or a
+// crash never leaves a short settings file; a symbolic link is followed.
 bool saveSettings(DosFiles& files, const std::string& path, const SettingsRecord& record);
-
-// The scratch file beside path: the same name with its last character "$".
-std::string scratchPathFor(const std::string& path);
 
 }  // namespace qv

@@ -51,6 +51,7 @@ public:
     DosStatus rename(std::string_view from, std::string_view to) override;
     DosStatus commit(FileHandle h) override;
     DosStatus replace(std::string_view from, std::string_view to) override;
+    DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) override;
 
     DosStatus findFirst(std::string_view mask, std::uint16_t attributeMask,
                         FindData& found) override;
