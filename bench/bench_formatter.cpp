@@ -125,6 +125,7 @@ public:
         copies = 1;
         return true;
     }
+    std::vector<std::string> taggedNames() override { return {"BENCH.TXT"}; }
     std::string nameUnderCursor() override { return "BENCH.TXT"; }
     int cursorRow() override { return 5; }
     int cursorCol() override { return 1; }

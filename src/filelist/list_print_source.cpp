@@ -30,6 +30,20 @@ bool ListPrintSource::nextTagged(std::string& name, std::uint8_t& copies) {
     return found;
 }
 
+std::vector<std::string> ListPrintSource::taggedNames() {
+    std::vector<std::string> names;
+    for (SlotPos p{}; ListPage::onPage(p);) {
+        if (page_.taggedAt(p)) {
+            names.push_back(page_.slotNameAt(p));
+        }
+        if (++p.row > kLastSlotRow) {
+            p.row = kFirstSlotRow;
+            p.col += kSlotWidth;
+        }
+    }
+    return names;
+}
+
 void ListPrintSource::redrawList() {
     listScreen_.drawListHeader();
     listScreen_.drawTitleRow();

@@ -16,6 +16,7 @@ public:
 
     void startWalk() override { walk_ = SlotPos{}; }
     bool nextTagged(std::string& name, std::uint8_t& copies) override;
+    std::vector<std::string> taggedNames() override;
     std::string nameUnderCursor() override { return page_.slotName(); }
     int cursorRow() override { return page_.cursor.row; }
     int cursorCol() override { return page_.cursor.col; }

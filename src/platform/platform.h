@@ -228,6 +228,14 @@ public:
         return false;
     }
 
+    // Whether two paths name the same existing file on the host (aliases, links,
+    // letter case, a port written to a host file); false when either is none.
+    virtual bool sameFileAt(std::string_view a, std::string_view b) {
+        (void)a;
+        (void)b;
+        return false;
+    }
+
     virtual DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) = 0;
     virtual DosStatus remove(std::string_view path) = 0;
     virtual DosStatus rename(std::string_view from, std::string_view to) = 0;

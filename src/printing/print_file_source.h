@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -14,6 +15,8 @@ public:
     // The next tagged slot from the walk position in page order: its name and copy
     // count; untags it (copy count back to 1), repaints it, moves the walk past it.
     virtual bool nextTagged(std::string& name, std::uint8_t& copies) = 0;
+    // The names of the tagged slots in page order; they stay tagged.
+    virtual std::vector<std::string> taggedNames() = 0;
     virtual std::string nameUnderCursor() = 0;  // slotName() of the cursor slot
     virtual int cursorRow() = 0;                // screen position of the cursor slot
     virtual int cursorCol() = 0;

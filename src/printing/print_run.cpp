@@ -110,7 +110,15 @@ bool PrintRun::redirectToFile(PrintFileSource& source) {
     // No sheet prompts while the output goes to a file; the setting is put back after.
     const std::uint8_t savedSingleSheet = settings_.singleSheet();
     settings_.setSingleSheet(0);
-    const bool opened = output_.openRedirectFile();
+    // The run's inputs: the tagged files, or the file under the cursor.
+    std::vector<std::string> inputs = source.taggedNames();
+    if (inputs.empty())
+        inputs.push_back(source.nameUnderCursor());
+    const bool opened = output_.openRedirectFile([&](const std::string& name) {
+        return std::any_of(inputs.begin(), inputs.end(), [&](const std::string& in) {
+            return platform_.files.sameFileAt(name, in);
+        });
+    });
     if (opened) {
         beginRun(RunKind::redirect, source);
         runPrintJob(RunKind::redirect);

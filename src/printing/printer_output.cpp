@@ -268,7 +268,14 @@ bool PrinterOutput::createRedirectFile(const std::string& name, FileHandle& hand
     return false;
 }
 
-bool PrinterOutput::openRedirectFile() {
+void PrinterOutput::refuseOwnInput() {
+    // Creating the file would empty an input before it is read.
+    screen_.putStringAt(2, 8, "Cannot redirect a file onto itself!", kRedirectErrorAttr);
+    input_.beep(BeepKind::error);
+    input_.delayHundredths(kMessagePause);
+}
+
+bool PrinterOutput::openRedirectFile(const std::function<bool(const std::string&)>& isInput) {
     screen_.openFramedWindow(0, 0, 4, 79, settings_.highlite(), settings_.highlite());
     screen_.putStringAt(0, 2, " Enter Filename to Redirect: > to:");
     screen_.currentAttr = settings_.today();
@@ -284,7 +291,11 @@ bool PrinterOutput::openRedirectFile() {
     if (!line.cancelled() && !name.empty()) {
         std::uint16_t attributes = 0;
         const bool exists = static_cast<bool>(files_.getAttributes(name, attributes));
-        opened = (!exists || askOverwrite()) && createRedirectFile(name, h);
+        if (exists && isInput(name)) {
+            refuseOwnInput();
+        } else {
+            opened = (!exists || askOverwrite()) && createRedirectFile(name, h);
+        }
     }
     screen_.closeWindow();
     if (opened)

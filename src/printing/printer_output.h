@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -58,8 +59,10 @@ public:
     // ---- commands
     void formFeedNow();
     // Asks for the file a redirect writes to and creates it into job.output;
-    // false when cancelled, not to be overwritten or not created.
-    bool openRedirectFile();
+    // false when cancelled, not to be overwritten or not created. A name that
+    // isInput says is one of the run's inputs is refused before anything is
+    // created.
+    bool openRedirectFile(const std::function<bool(const std::string&)>& isInput);
 
     // Whether input is the very file the output goes to (a run would read its
     // own growing output).
@@ -71,6 +74,7 @@ private:
     void setTarget(std::uint8_t target);
     bool askOverwrite();
     bool createRedirectFile(const std::string& name, FileHandle& handle);
+    void refuseOwnInput();
 
     SettingsRecord& settings_;
     PrintJob& job_;

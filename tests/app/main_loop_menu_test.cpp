@@ -209,6 +209,22 @@ TEST_F(MainLoopTest, RedirectOnADirectoryShowsNotValid) {
     EXPECT_TRUE(listShown());
 }
 
+// The list's tagged files are the redirect's inputs: typing one of them as the
+// target leaves it as it was.
+TEST_F(MainLoopTest, RedirectOntoATaggedFileLeavesIt) {
+    t.writeFile("A.TXT", "first\n");
+    t.writeFile("B.TXT", "second\n");
+    press({key::Space, key::Down, key::Space});
+    press("r");
+    press("a.txt");
+    press({key::Enter});
+    press("y");
+    EXPECT_TRUE(runLoop());
+    EXPECT_EQ(t.readFile("A.TXT"), "first\n");
+    EXPECT_EQ(errorBeeps(), 1u);
+    EXPECT_EQ(app().listPage.markAt(SlotPos{5, 1}), SlotMark::tagged);
+}
+
 TEST_F(MainLoopTest, CtrlXCyclesTheSortAndRereads) {
     t.writeFile("B.TXT", "b");
     t.writeFile("A.DOC", "a");

@@ -287,20 +287,36 @@ TEST(PrintPort, FormFeedMessageAlsoWhenNothingWasSent) {
     }
 }
 
-TEST(PrintPort, RedirectIntoATaggedFileSkipsIt) {
-    PortRig r("");
-    r.writeFile("A.TXT", "a\n");
-    r.writeFile("B.TXT", "b\n");
-    r.source.tagged = {{"A.TXT", 1}, {"B.TXT", 1}};
-    r.sim.type("B.TXT");
-    r.sim.key(key::Enter);
-    r.sim.key(key::ofChar('y'));
-    ASSERT_NO_THROW(r.run.redirectToFile(r.source));
-    EXPECT_EQ(r.readFile("B.TXT"), "a\r\n");
-    int errors = 0;
-    for (const Beep& b : r.sim.beeps())
-        errors += b.kind == BeepKind::error ? 1 : 0;
-    EXPECT_EQ(errors, 1);
+// A redirect onto one of its own inputs (the tagged files, or the file under
+// the cursor when none is tagged), by any of its names, is refused before the
+// overwrite question, so the input is never emptied.
+TEST(PrintPort, RedirectOntoAnInputIsRefusedAndCreatesNothing) {
+    struct Case {
+        bool tagged;
+        const char* typed;
+        const char* answer;  // to an overwrite question, were one asked
+    };
+    const Case cases[] = {{true, "B.TXT", "y"}, {true, "b.txt", "n"}, {false, "a.txt", "y"}};
+    for (const Case& c : cases) {
+        PortRig r("");
+        const std::string a(600, 'a'), b = "b\n";
+        r.writeFile("A.TXT", a);
+        r.writeFile("B.TXT", b);
+        if (c.tagged)
+            r.source.tagged = {{"A.TXT", 1}, {"B.TXT", 1}};
+        r.sim.type(c.typed);
+        r.sim.key(key::Enter);
+        r.sim.type(c.answer);
+        bool rebuild = true;
+        ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source)) << c.typed;
+        EXPECT_FALSE(rebuild) << c.typed;
+        EXPECT_EQ(r.readFile("A.TXT"), a) << c.typed;
+        EXPECT_EQ(r.readFile("B.TXT"), b) << c.typed;
+        ASSERT_EQ(r.speaker.rows.size(), 1u) << c.typed;
+        EXPECT_EQ(r.speaker.rows[0].substr(8, 35), "Cannot redirect a file onto itself!");
+        EXPECT_EQ(r.sim.beeps()[0].kind, BeepKind::error) << c.typed;
+        EXPECT_EQ(r.source.tagged.size(), c.tagged ? 2u : 0u) << c.typed;  // still tagged
+    }
 }
 
 TEST(PrintPort, CycleKeepsTheSelectorInStep) {

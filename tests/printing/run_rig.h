@@ -30,6 +30,12 @@ public:
         tagged.erase(tagged.begin() + static_cast<std::ptrdiff_t>(walk));
         return true;
     }
+    std::vector<std::string> taggedNames() override {
+        std::vector<std::string> names;
+        for (const auto& t : tagged)
+            names.push_back(t.first);
+        return names;
+    }
     std::string nameUnderCursor() override { return cursorName; }
     int cursorRow() override { return 5; }
     int cursorCol() override { return 1; }

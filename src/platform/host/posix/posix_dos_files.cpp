@@ -955,6 +955,29 @@ bool PosixDosFiles::isDevice(FileHandle h) {
 }
 
 // By device and inode; a port written to a host file counts as that file.
+bool PosixDosFiles::statOf(std::string_view path, struct stat& st) {
+    Resolved where;
+    if (!resolve(path, where)) {
+        return false;
+    }
+    const DosDevice device = deviceOf(where.typedLeaf);
+    if (device != DosDevice::none) {
+        const std::string* destination = device == DosDevice::lpt1   ? &config_.lpt1
+                                         : device == DosDevice::lpt2 ? &config_.lpt2
+                                         : device == DosDevice::com1 ? &config_.com1
+                                                                     : nullptr;
+        return destination != nullptr && !destination->empty() &&
+               destination->rfind("cups", 0) != 0 && ::stat(destination->c_str(), &st) == 0;
+    }
+    return where.exists && !where.leaf.empty() && ::stat(where.hostPath().c_str(), &st) == 0;
+}
+
+bool PosixDosFiles::sameFileAt(std::string_view a, std::string_view b) {
+    struct stat one {};
+    struct stat two {};
+    return statOf(a, one) && statOf(b, two) && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
 bool PosixDosFiles::sameFile(FileHandle a, FileHandle b) {
     const OpenFile* first = fileOf(a);
     const OpenFile* second = fileOf(b);

@@ -2,6 +2,7 @@
 // first / find next, attributes, stamps, and the printer and serial ports.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <array>
@@ -52,6 +53,7 @@ public:
     DosStatus commit(FileHandle h) override;
     DosStatus replace(std::string_view from, std::string_view to) override;
     DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) override;
+    bool sameFileAt(std::string_view a, std::string_view b) override;
 
     DosStatus findFirst(std::string_view mask, std::uint16_t attributeMask,
                         FindData& found) override;
@@ -80,6 +82,8 @@ public:
     };
     // Resolves every directory of the path and looks up its last component.
     DosStatus resolve(std::string_view path, Resolved& out);
+    // The host file a path reaches (a port's host file destination included).
+    bool statOf(std::string_view path, struct stat& st);
 
 private:
     struct DirState {
