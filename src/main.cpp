@@ -72,8 +72,12 @@ int main(int argc, char** argv) {
             std::fputs(kVersion, stdout);
             return 0;
         }
-        std::fputs(kHelp, stdout);
-        return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+        if (std::strcmp(argv[1], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "unknown option '%s'; try --help\n", argv[1]);
+        return 2;
     }
     qv::HostPlatform host;
     std::string message;

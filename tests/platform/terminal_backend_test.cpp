@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 
 #include <chrono>
 #include <string>
@@ -176,6 +177,38 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsNoticeUntilResized) {
     EXPECT_NE(notice.find("Terminal is 60 x 20."), std::string::npos) << notice;
     EXPECT_NE(notice.find("Quenvaril needs 80 x 25."), std::string::npos);
     EXPECT_NE(pty_->takeOutput().find('Q'), std::string::npos);  // the frame drawn afresh
+}
+
+// A terminal type that cannot move the cursor would show only the status
+// line: it is refused with what it lacks, before a byte is written or a mode
+// of the terminal changed.
+// Where the terminal has no alternate screen, the last frame is cleared at
+// exit; where it has one, leaving it is enough.
+TEST_F(TerminalBackendTest, ScreenClearedAtExitWithoutAnAlternateScreen) {
+    for (const char* term : {"vt100", "xterm-256color"}) {
+        startOn(term);
+        backend_.stop();
+        const std::string out = pty_->takeOutput();
+        const bool cleared = out.size() >= 6 && out.substr(out.size() - 6) == "\x1b[H\x1b[J";
+        EXPECT_EQ(cleared, std::string(term) == "vt100") << term;
+    }
+}
+
+TEST(TerminalBackendWithoutTerminal, TerminalThatCannotAddressTheCursorIsRefused) {
+    auto pty = PtyPair::open(25, 80);
+    ASSERT_NE(pty, nullptr);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty->slaveFd(), &before), 0);
+    TerminalBackend backend;
+    TerminalStreams streams{pty->slaveFd(), pty->slaveFd(), "dumb", false, false};
+    std::string error;
+    EXPECT_FALSE(backend.start(streams, error));
+    EXPECT_EQ(error, "terminal type \"dumb\" cannot move the cursor (it has no cup capability)");
+    EXPECT_EQ(pty->takeOutput(), "");
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty->slaveFd(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
 TEST(TerminalBackendWithoutTerminal, NothingIsTouchedBeforeStart) {

@@ -95,6 +95,20 @@ void onStop(int) {
 }
 
 // A terminfo string without its padding marks, or empty when the terminal has none.
+// Whether the terminal type can move the cursor, asked of terminfo alone, so
+// that a terminal which cannot is left exactly as it was. An unknown type
+// answers yes here; newterm reports it.
+bool canAddressCursor(const char* name, int fd) {
+    int status = 0;
+    if (setupterm(name, fd, &status) != OK) {
+        return true;
+    }
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool can = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
+    del_curterm(cur_term);
+    return can;
+}
+
 std::string capability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
@@ -137,6 +151,9 @@ struct TerminalSession::Impl {
     std::string hideCursor;   // civis
     std::string showCursor;   // cnorm + underline shape
     std::string resetCursor;  // Se: the terminal's own cursor shape
+    // Without an alternate screen the last frame stays on the terminal: it is
+    // cleared at exit, so the sign-off stands alone.
+    std::string clearOnLeave;
     termios raw{};
     std::array<struct sigaction, kEndSignals.size()> oldEnd{};
     std::array<struct sigaction, kFatalSignals.size()> oldFatal{};
@@ -157,6 +174,13 @@ std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalStreams& st
 bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
     if (!::isatty(streams.inFd) || !::isatty(streams.outFd)) {
         error = "standard input and output must be a terminal";
+        return false;
+    }
+    const char* name = streams.termName.empty() ? nullptr : streams.termName.c_str();
+    if (!canAddressCursor(name, streams.outFd)) {
+        const char* term = name != nullptr ? name : std::getenv("TERM");
+        error = std::string("terminal type \"") + (term != nullptr ? term : "") +
+                "\" cannot move the cursor (it has no cup capability)";
         return false;
     }
     impl_ = std::make_unique<Impl>();
@@ -198,7 +222,6 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
         sa.sa_handler = onStop;
         ::sigaction(SIGTSTP, &sa, &impl_->oldStop);
     }
-    const char* name = streams.termName.empty() ? nullptr : streams.termName.c_str();
     impl_->screen = newterm(name, impl_->out, impl_->in);
     if (impl_->screen == nullptr) {
         const char* term = name != nullptr ? name : std::getenv("TERM");
@@ -221,6 +244,9 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
     const std::string_view termName = term != nullptr ? term : "";
     mouseCapable_ = !capability("kmous").empty() && !startsWith(termName, "linux");
     impl_->enter = capability("smcup");
+    if (impl_->enter.empty()) {
+        impl_->clearOnLeave = capability("clear");
+    }
     impl_->hideCursor = capability("civis");
     impl_->showCursor = capability("cnorm") + cursorShapeUnderline();
     impl_->resetCursor = capability("Se");
@@ -278,6 +304,7 @@ TerminalSession::~TerminalSession() {
         writeAll(outFd_, impl_->resetCursor.data(), impl_->resetCursor.size());
         curs_set(1);
         endwin();
+        writeAll(outFd_, impl_->clearOnLeave.data(), impl_->clearOnLeave.size());
         delscreen(impl_->screen);
     }
     if (impl_->out != nullptr) {
