@@ -3,10 +3,14 @@
 # Usage: scripts/deps.sh [build|test]
 set -euo pipefail
 
-build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev)
+# libcairo2-dev brings fontconfig's and FreeType's headers; the pages are set
+# in DejaVu Sans Mono, which has every glyph of code page 437.
+build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev libcairo2-dev fonts-dejavu-core)
 # cups-daemon has cupsd, cups-client lpadmin and lpstat; the private scheduler's
 # queue prints through the socket backend, which only the package cups carries.
-test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups)
+# cups-filters has the generic PDF printer's PPD and its filters for a queue
+# with a driver; poppler-utils reads the rendered pages back (pdftotext).
+test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils)
 
 wanted=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -200,6 +201,17 @@ struct FindData {
     std::uint64_t searchId = 0;  // backend's handle on the search
 };
 
+// What an output is told about a print run before its first byte: the job's
+// name for a queue, and how the printer stream reads for one that lays it onto
+// pages (the printer codes without their end marks, the lines of a page).
+struct PrintJobInfo {
+    std::string title;  // "" leaves the output's own name
+    std::vector<std::uint8_t> initialize, formFeed, special, pica, compress, nlq, end;
+    unsigned pageLength = 66;
+    // The output is a file that takes the stream as PDF pages (a .PDF redirect).
+    bool pdfFile = false;
+};
+
 class DosFiles {
 public:
     virtual ~DosFiles() = default;
@@ -234,6 +246,14 @@ public:
         (void)a;
         (void)b;
         return false;
+    }
+
+    // Describes the print job that the open output h takes next; outputs that
+    // neither name jobs nor render pages ignore it. A pdfFile request that the
+    // backend cannot honour fails.
+    virtual DosStatus describeJob(FileHandle h, const PrintJobInfo& info) {
+        (void)h;
+        return info.pdfFile ? DosStatus::failure(dos::accessDenied) : DosStatus::success();
     }
 
     virtual DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) = 0;

@@ -1,0 +1,49 @@
+// A virtual printer: it reads the program's printer stream as a printer of
+// continuous paper would and puts the sheets out as the pages of a PDF.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/host/pdf/pdf_document.h"
+#include "platform/host/pdf/printer_stream_reader.h"
+#include "platform/platform.h"
+
+namespace qv::pdf {
+
+// In points.
+struct PaperSize {
+    double width;
+    double height;
+};
+inline constexpr PaperSize kA4{595.276, 841.89};
+inline constexpr PaperSize kLetter{612, 792};
+
+// The system's paper size as its papersize file names it: Letter, or A4 for
+// anything else (and when there is no such file).
+PaperSize systemPaperSize(const std::string& papersizeFile);
+
+// Where the print line lies on a sheet: 8 inches, centred (the whole width
+// of a narrower sheet), so pica sets 10 characters per inch and Compress
+// fits its 132 columns in the same line.
+SheetLayout sheetLayoutFor(PaperSize paper, unsigned rows);
+
+class PageRenderer {
+public:
+    PageRenderer(const PrintJobInfo& form, PaperSize paper, PdfSink& out);
+
+    // False once the PDF could not be written.
+    bool write(const void* data, std::size_t count);
+    // Ends the stream and completes the PDF; one without a printed page is
+    // written only when evenWithoutPages (one blank page: readers refuse a PDF
+    // of none). False when the PDF could not be written.
+    bool finish(bool evenWithoutPages);
+    std::size_t pages() const { return document_.pages(); }
+
+private:
+    PdfDocument document_;
+    PrinterStreamReader reader_;
+};
+
+}  // namespace qv::pdf

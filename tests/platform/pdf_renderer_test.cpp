@@ -1,0 +1,192 @@
+// The page renderer: printer streams to PDF pages, read back with poppler.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/pdf/cp437_utf8.h"
+#include "platform/host/pdf/page_renderer.h"
+#include "support/pdf_text.h"
+
+namespace qv {
+namespace {
+
+using Pages = std::vector<std::vector<std::string>>;
+
+class StringSink : public pdf::PdfSink {
+public:
+    bool write(const std::uint8_t* data, std::size_t count) override {
+        bytes.append(reinterpret_cast<const char*>(data), count);
+        return true;
+    }
+    std::string bytes;
+};
+
+// Renders the stream in pieces of `piece` bytes, so codes and lines fall
+// across writes as they do between blocks.
+std::string render(const std::string& stream, const PrintJobInfo& form = {},
+                   pdf::PaperSize paper = pdf::kA4, std::size_t piece = 7) {
+    StringSink sink;
+    pdf::PageRenderer renderer(form, paper, sink);
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+        const std::string part = stream.substr(at, piece);
+        EXPECT_TRUE(renderer.write(part.data(), part.size()));
+    }
+    EXPECT_TRUE(renderer.finish(true));
+    return sink.bytes;
+}
+
+std::string lines(int from, int to, const std::string& lastEnd = "\r\n") {
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += "line " + std::to_string(i) + (i == to ? lastEnd : "\r\n");
+    return text;
+}
+
+std::vector<std::string> expectedLines(int from, int to) {
+    std::vector<std::string> text;
+    for (int i = from; i <= to; ++i)
+        text.push_back("line " + std::to_string(i));
+    return text;
+}
+
+std::string bytesFrom(int first, int last) {
+    std::string text;
+    for (int b = first; b <= last; ++b)
+        text += static_cast<char>(b);
+    return text;
+}
+
+std::string header() {
+    auto rule = [](int a, int n1, int b, int n2, int c) {
+        return std::string(1, static_cast<char>(a)) + std::string(n1, '\xc4') +
+               static_cast<char>(b) + std::string(n2, '\xc4') + static_cast<char>(c) + "\r\n";
+    };
+    return rule(218, 15, 194, 60, 191) + "\xb3 Filename:     \xb3 A.TXT" + std::string(54, ' ') +
+           "\xb3\r\n" + rule(192, 15, 193, 60, 217);
+}
+
+TEST(PdfRenderer, StreamsBecomePagesWithTheirText) {
+    if (!test::requirePoppler())
+        return;
+    PrintJobInfo initialize;
+    initialize.initialize = {27, 64};
+    struct Case {
+        const char* what;
+        std::string stream;
+        PrintJobInfo form;
+        Pages pages;
+    };
+    const Case cases[] = {
+        {"a plain page",
+         "one\r\ntwo words\r\n\r\n   four\r\nfive\r\n",
+         {},
+         {{"one", "two words", "", "   four", "five"}}},
+        {"the page mark of Pmode 0 after 66 lines",
+         lines(1, 65) + "line 66\xff\r\n" + lines(67, 70),
+         {},
+         {expectedLines(1, 66), expectedLines(67, 70)}},
+        {"a form feed, and the line end written behind it", "a\x0c\r\nb\r\n", {}, {{"a"}, {"b"}}},
+        {"continuous paper runs onto the next sheet",
+         lines(1, 70),
+         {},
+         {expectedLines(1, 66), expectedLines(67, 70)}},
+        {"a box-drawing header",
+         header(),
+         {},
+         {{pdf::cp437ToUtf8(header().substr(0, 78)),
+           pdf::cp437ToUtf8("\xb3 Filename:     \xb3 A.TXT" + std::string(54, ' ') + "\xb3"),
+           pdf::cp437ToUtf8(header().substr(header().size() - 80, 78))}}},
+        {"bytes 128 to 254 as their glyphs",
+         bytesFrom(128, 190) + "\r\n" + bytesFrom(191, 254),
+         {},
+         {{pdf::cp437ToUtf8(bytesFrom(128, 190)), pdf::cp437ToUtf8(bytesFrom(191, 254))}}},
+        {"control bytes take no cell",
+         "a\x01\x1b\x07\x0e\x7f"
+         "b\tc\r\n",
+         {},
+         {{"a\u2302bc"}}},
+        {"a backspace steps back a cell, never past the first", "\bq   \b\br\r\n", {}, {{"q r"}}},
+        {"codes take no cell, split across writes",
+         "\x1b@ab\x0f"
+         "c\x1b@d\r\n",
+         initialize,
+         {{"abcd"}}},
+        {"a form feed code of the settings",
+         "a\x1b\x0c\r\nb",
+         [] {
+             PrintJobInfo f;
+             f.formFeed = {27, 12};
+             return f;
+         }(),
+         {{"a"}, {"b"}}},
+        {"a stream cut short in a code", "abc\r\nde\x1b", initialize, {{"abc", "de"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = render(c.stream, c.form);
+        const auto info = test::pdfInfo(pdf);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->pages, static_cast<int>(c.pages.size()));
+        const auto text = test::pdfPages(pdf);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, c.pages);
+    }
+}
+
+// Pica sets 80 cells and Compress 132 on the same 8-inch line, centred on the
+// sheet; the sheet is the paper asked for and the title the job's.
+TEST(PdfRenderer, PitchCodesPaperAndTitle) {
+    if (!test::requirePoppler())
+        return;
+    PrintJobInfo form;
+    form.compress = {15};
+    form.pica = {18};
+    form.title = "R\x84PORT.TXT and 2 more";
+    const std::string pica(80, 'p'), compressed(132, 'c');
+    for (const pdf::PaperSize paper : {pdf::kA4, pdf::kLetter}) {
+        const std::string pdf =
+            render(pica + "\r\n\x0f" + compressed + "\x12\r\n" + pica + "\r\n", form, paper);
+        const auto info = test::pdfInfo(pdf);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_NEAR(info->width, paper.width, 0.5);
+        EXPECT_NEAR(info->height, paper.height, 0.5);
+        EXPECT_EQ(info->title, "R\u00e4PORT.TXT and 2 more");
+        const auto words = test::pdfWords(pdf);
+        ASSERT_EQ(words.size(), 3u);
+        const double left = (paper.width - 576) / 2;
+        for (const auto& word : words) {
+            SCOPED_TRACE(word.text);
+            EXPECT_NEAR(word.xMin, left, 1.5);
+            EXPECT_NEAR(word.xMax, left + 576, 1.5);
+        }
+        EXPECT_EQ(words[1].text, compressed);
+        EXPECT_EQ(words[2].text, pica);  // Pica again after Compress
+        EXPECT_LT(words[0].yMax, words[1].yMin + 1);
+    }
+}
+
+// Readers refuse a PDF of no pages: a file that must be written (a redirect)
+// gets one blank page; a port writes nothing at all.
+TEST(PdfRenderer, AStreamThatPrintsNothing) {
+    if (!test::requirePoppler())
+        return;
+    for (const std::string stream : {"", "\r\n\x0c\r\n   \xff"}) {
+        SCOPED_TRACE(stream);
+        const std::string pdf = render(stream);
+        const auto info = test::pdfInfo(pdf);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->pages, 1);
+        EXPECT_EQ(test::pdfPages(pdf), Pages{});
+
+        StringSink sink;
+        pdf::PageRenderer renderer({}, pdf::kA4, sink);
+        EXPECT_TRUE(renderer.write(stream.data(), stream.size()));
+        EXPECT_TRUE(renderer.finish(false));
+        EXPECT_EQ(renderer.pages(), 0u);
+        EXPECT_EQ(sink.bytes, "");
+    }
+}
+
+}  // namespace
+}  // namespace qv

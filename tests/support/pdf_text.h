@@ -1,0 +1,35 @@
+// What poppler reads from a PDF: its pages, size and title (pdfinfo), its
+// text laid out as on the page (pdftotext -layout), and where words stand.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+// Whether pdfinfo and pdftotext are installed; skips (or fails under
+// QV_REQUIRE_ALL) when not, like requireOrSkip.
+[[nodiscard]] bool requirePoppler();
+
+struct PdfInfo {
+    int pages = 0;
+    double width = 0;  // points, of the first page
+    double height = 0;
+    std::string title;
+};
+// nullopt when poppler does not take the bytes as a PDF.
+std::optional<PdfInfo> pdfInfo(const std::string& pdf);
+
+// The text of every page, each page's lines without their line ends and
+// without trailing blanks; nullopt when poppler does not take the bytes.
+std::optional<std::vector<std::vector<std::string>>> pdfPages(const std::string& pdf);
+
+struct PdfWord {
+    std::string text;
+    double xMin, yMin, xMax, yMax;  // points from the page's top left
+};
+// The words of the first page with their boxes (pdftotext -bbox).
+std::vector<PdfWord> pdfWords(const std::string& pdf);
+
+}  // namespace qv::test
