@@ -131,6 +131,27 @@ bool PrintRun::redirectToFile(PrintFileSource& source) {
     return opened;
 }
 
+bool PrintRun::previewPass(PrintFileSource& source, int countRow, int countCol) {
+    countRow_ = countRow;
+    countCol_ = countCol;
+    beginRun(RunKind::preview, source);
+    job_.rangeActive = false;
+    job_.rangeFirst = 1;
+    job_.fileName = source.nameUnderCursor();
+    runPrintJob(RunKind::preview);
+    if (job_.pageBlank && job_.pageNumber > 1) {
+        --job_.pageNumber;
+        showPageNumber(job_.pageNumber);
+    }
+    closeInput();
+    output_.emptyOutputBuffer();
+    const bool stopped = job_.stopRequest == StopRequest::skipFile;
+    // Later output must be written again.
+    job_.runKind = RunKind::print;
+    source_ = nullptr;
+    return !stopped;
+}
+
 void PrintRun::reportPrinterNotReady() {
     screen_.fillRect(1, 1, 3, 78, kNotReadyAttr);
     screen_.putStringAt(2, 2, " Printer not ready. Press a key", kNotReadyAttr);
@@ -406,6 +427,8 @@ void PrintRun::showPageNumber(std::uint16_t pageNumber) {
     screen_.currentAttr = preview ? settings_.today() : settings_.highlite();
     putNumber(screen_, preview ? countRow_ : 2, preview ? countCol_ : 30, pageNumber, 5);
     screen_.currentAttr = saved;
+    if (preview)
+        platform_.wait.present();  // a preview has no progress bar to show it
 }
 
 // ---------------------------------------------------------------- page range
