@@ -134,6 +134,7 @@ bool PrintRun::redirectToFile(PrintFileSource& source) {
 bool PrintRun::previewPass(PrintFileSource& source, int countRow, int countCol) {
     countRow_ = countRow;
     countCol_ = countCol;
+    closeInput();
     beginRun(RunKind::preview, source);
     job_.rangeActive = false;
     job_.rangeFirst = 1;

@@ -124,6 +124,19 @@ TEST(InspectionValues, SampleIsTheFirst10240Bytes) {
     EXPECT_EQ(valueAt(t, 10), "No");
 }
 
+// One read of at most 10,240 bytes, whatever the file's size.
+TEST(InspectionValues, OneReadOfTheSample) {
+    SimApp t;
+    t.writeFile("A.TXT", lines(std::string(99, 'x'), 10000));
+    CountingFiles files(t);
+    PrintJob job;
+    FileInspector inspector(t.app().settings, job, files, t.app().screen, t.app().input,
+                            t.app().mouse);
+    inspector.inspectFile("A.TXT", false);
+    EXPECT_EQ(files.asked, std::vector<std::size_t>{kInspectionSample});
+    EXPECT_EQ(job.inspection.lineCount, kInspectionSample / 100);
+}
+
 // A print with the margin deletion inspects every file (and copy) first,
 // without a window, and removes the margin found after every line end.
 class DeletionRig : public RunRig {

@@ -208,6 +208,31 @@ TEST(PagePreview, LaterPrintIsUnchanged) {
     EXPECT_EQ(r.lpt1(), plain.lpt1());
 }
 
+// Each mode reads the file once, block by block, and nothing else.
+TEST(PagePreview, ReadsTheFileOncePerMode) {
+    SimApp sim;
+    sim.writeFile("A.TXT", std::string(10000, 'x'));
+    CountingFiles files(sim);
+    App& app = sim.app();
+    Platform platform{app.platform.video,
+                      app.platform.keyboard,
+                      app.platform.mouse,
+                      app.platform.speaker,
+                      app.platform.clock,
+                      app.platform.wait,
+                      files,
+                      app.platform.system};
+    PrintJob job;
+    PrinterOutput output{app.settings, job, files, app.screen, app.input};
+    PrintRun run{platform,  app.settings, job,          app.screen,
+                 app.input, app.mouse,    app.dateTime, output};
+    FakeSource source;
+    PagePreview preview{app.settings, run, app.screen, app.input, app.mouse};
+    sim.run([&] { preview.runPreview(source); });
+    // Four blocks of text and the empty read at the end, in each mode.
+    EXPECT_EQ(files.asked, std::vector<std::size_t>(4 * 5, kBlockSize));
+}
+
 // A file of random bytes without line feeds and no right margin: counted
 // without a crash, its output held one block at a time.
 TEST(PagePreview, BinaryFileWithoutLineFeeds) {

@@ -658,7 +658,7 @@ DosStatus PosixDosFiles::openRegular(const Resolved& where, OpenMode mode, FileH
         return DosStatus::failure(dosErrorOf(errno));
     }
     ::fcntl(file.fd, F_SETFL, 0);
-    file.readAhead = mode == OpenMode::read;
+    file.readOnly = mode == OpenMode::read;
     handle = addHandle(std::move(file));
     return DosStatus::success();
 }
@@ -730,7 +730,7 @@ DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::
             continue;
         }
         // Small reads are served from a piece read ahead; large ones go straight.
-        const bool fill = file->readAhead && count - got < kReadAhead;
+        const bool fill = file->readOnly && file->readBefore && count - got < kReadAhead;
         if (fill) {
             file->ahead.resize(kReadAhead);
         }
@@ -752,6 +752,7 @@ DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::
             got += static_cast<std::size_t>(n);
         }
     }
+    file->readBefore = true;
     return DosStatus::success();
 }
 
