@@ -20,39 +20,30 @@ constexpr int kResetCol = 25;
 constexpr int kResetMarkCol = 36;  // the character 254 on the top frame row
 constexpr int kSwitchCol = 41;
 
+using Getter = std::uint8_t (SettingsRecord::*)() const;
+using Setter = void (SettingsRecord::*)(std::uint8_t);
+
+// A row of the screen and its key; the four text options show ON or OFF, and
+// turning one on turns `excludes` off.
 struct OptionRow {
     int row;
     std::uint8_t key;
     const char* text;
+    Getter get = nullptr;
+    Setter set = nullptr;
+    Setter excludes = nullptr;
 };
 constexpr OptionRow kRows[] = {
     {10, 'C', "[C]ompress Marg.L:    R:    "},
     {12, 'M', "[M]argins       L:    R:    "},
     {14, 'P', "[P]age     length:    Skip:    "},
-    {16, 'S', "[S]mart mode"},
-    {18, 'L', "[L]inefeed strip"},
-    {20, 'T', "[T]rim leading spaces"},
-    {22, 'D', "[D]elete left margin"},
-};
-
-using Getter = std::uint8_t (SettingsRecord::*)() const;
-using Setter = void (SettingsRecord::*)(std::uint8_t);
-
-// An option shown as ON or OFF; turning it on turns `excludes` off.
-struct OptionSwitch {
-    int row;
-    std::uint8_t key;
-    Getter get;
-    Setter set;
-    Setter excludes;
-};
-constexpr OptionSwitch kSwitches[] = {
-    {16, 'S', &SettingsRecord::smartMode, &SettingsRecord::setSmartMode, nullptr},
-    {18, 'L', &SettingsRecord::linefeedStrip, &SettingsRecord::setLinefeedStrip, nullptr},
-    {20, 'T', &SettingsRecord::trimLeadingSpaces, &SettingsRecord::setTrimLeadingSpaces,
-     &SettingsRecord::setDeleteLeftMargin},
-    {22, 'D', &SettingsRecord::deleteLeftMargin, &SettingsRecord::setDeleteLeftMargin,
-     &SettingsRecord::setTrimLeadingSpaces},
+    {16, 'S', "[S]mart mode", &SettingsRecord::smartMode, &SettingsRecord::setSmartMode},
+    {18, 'L', "[L]inefeed strip", &SettingsRecord::linefeedStrip,
+     &SettingsRecord::setLinefeedStrip},
+    {20, 'T', "[T]rim leading spaces", &SettingsRecord::trimLeadingSpaces,
+     &SettingsRecord::setTrimLeadingSpaces, &SettingsRecord::setDeleteLeftMargin},
+    {22, 'D', "[D]elete left margin", &SettingsRecord::deleteLeftMargin,
+     &SettingsRecord::setDeleteLeftMargin, &SettingsRecord::setTrimLeadingSpaces},
 };
 
 // Right-aligned; a value wider than its field shows its last digits.
@@ -79,9 +70,11 @@ void FormatOptions::drawValues() {
     putField(12, 41, s.rightMargin(), 5);
     putField(14, 35, s.pageLength(), 3);
     putField(14, 44, s.pageSkip(), 3);
-    for (const OptionSwitch& option : kSwitches) {
-        screen_.putStringAt(option.row, kSwitchCol, (s.*option.get)() != 0 ? " ON  " : " OFF ",
-                            s.normal());
+    for (const OptionRow& option : kRows) {
+        if (option.get != nullptr) {
+            screen_.putStringAt(option.row, kSwitchCol, (s.*option.get)() != 0 ? " ON  " : " OFF ",
+                                s.normal());
+        }
     }
 }
 
@@ -111,8 +104,8 @@ std::uint8_t FormatOptions::keyAtClick(int row, int col) {
 }
 
 void FormatOptions::toggleSwitch(std::uint8_t key) {
-    for (const OptionSwitch& option : kSwitches) {
-        if (option.key != key) {
+    for (const OptionRow& option : kRows) {
+        if (option.key != key || option.get == nullptr) {
             continue;
         }
         const bool on = (settings_.*option.get)() == 0;

@@ -147,7 +147,7 @@ bool PrintRun::previewPass(PrintFileSource& source, int countRow, int countCol) 
     closeInput();
     output_.emptyOutputBuffer();
     const bool stopped = job_.stopRequest == StopRequest::skipFile;
-    // Later output must be written again.
+    // The preview flag lasts for the pass only.
     job_.runKind = RunKind::print;
     source_ = nullptr;
     return !stopped;
