@@ -29,6 +29,9 @@ App::App(Platform& p)
       printerOutput(settings, printJob, p.files, screen, input),
       printRun(p, settings, printJob, screen, input, mouse, dateTime, printerOutput),
       printMenu(settings, screen, pullDownMenu, menuBar, printerOutput, listScreen, commands),
+      fileInspector(settings, printJob, p.files, screen, input, mouse),
+      pagePreview(settings, printRun, screen, input, mouse),
+      formatOptions(settings, screen, input, mouse, listScreen),
       toggles(settings, screen, input, listScreen),
       preferencesBox(settings, screen, input),
       listKeys(fileList, listPage, listScreen, fileInfo, driveDirs, commands, settings, screen,
@@ -38,6 +41,7 @@ App::App(Platform& p)
                fileInfo, driveDirs, barMenus, printMenu, printRun, listPrintSource, commands),
       lifecycle(p, settings, startup, screen, input, mouse, dateTime, printerOutput, fileList,
                 driveDirs, mainLoop) {
+    printRun.setInspection(&fileInspector);
     bindCommands();
 }
 
@@ -66,15 +70,17 @@ void App::bindCommands() {
         {Command::toggleLineNumbers, [this] { return toggles.toggleLineNumbers(); }},
         {Command::toggleBoxGraphics, [this] { return toggles.toggleBoxGraphics(); }},
         // Screens still to come.
-        {Command::inspectFile, notBuiltYet},
+        {Command::inspectFile,
+         [this] { return fileInspector.inspectUnderCursor(listPrintSource); }},
         {Command::altKeyList, notBuiltYet},
         {Command::ctrlKeyList, notBuiltYet},
         {Command::mouseKeyList, notBuiltYet},
         {Command::mouseScrollSpeed, notBuiltYet},
         {Command::infoScreen, notBuiltYet},
         {Command::printerPresets, notBuiltYet},
-        {Command::formatOptions, notBuiltYet},
-        {Command::preview, notBuiltYet},
+        {Command::formatOptions, [this] { return formatOptions.runFormatOptions(false); }},
+        {Command::formatOptionsFromHelp, [this] { return formatOptions.runFormatOptions(true); }},
+        {Command::preview, [this] { return pagePreview.runPreview(listPrintSource); }},
         {Command::colorScreen, notBuiltYet},
         {Command::deleteUnderCursor, notBuiltYet},
         {Command::renameUnderCursor, notBuiltYet},

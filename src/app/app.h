@@ -15,6 +15,9 @@
 #include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
 #include "platform/platform.h"
+#include "printing/file_inspection.h"
+#include "printing/format_options.h"
+#include "printing/page_preview.h"
 #include "printing/print_job.h"
 #include "printing/print_menu.h"
 #include "printing/print_run.h"
@@ -60,6 +63,9 @@ public:
     PrinterOutput printerOutput;
     PrintRun printRun;
     PrintMenu printMenu;
+    FileInspector fileInspector;
+    PagePreview pagePreview;
+    FormatOptions formatOptions;
 
     // Setup.
     SettingToggles toggles;

@@ -141,6 +141,10 @@ public:
     virtual void waitForInput() = 0;
     // Shows the current frame without waiting (long work that shows progress).
     virtual void present() = 0;
+    // present() for work that changes the screen very often (a page count):
+    // the host shows such frames at a pace the eye can follow, and the last one
+    // at the next wait.
+    virtual void presentProgress() { present(); }
 };
 
 // ---------------------------------------------------------------- DOS files

@@ -37,6 +37,7 @@ enum class Command : std::uint8_t {
     infoScreen,
     printerPresets,
     formatOptions,
+    formatOptionsFromHelp,  // the same screen; the help screens redraw the margins
     preview,
     toggleBoxGraphics,
     colorScreen,

@@ -283,4 +283,12 @@ bool TextScreen::openFramedWindow(int top, int left, int bottom, int right, std:
     return opened;
 }
 
+void TextScreen::openShadowedWindow(const WindowBox& shadow, std::uint8_t shadowAttr,
+                                    const WindowBox& window, std::uint8_t attr) {
+    windowBox = shadow;
+    currentAttr = shadowAttr;
+    openWindow();
+    openFramedWindow(window.top, window.left, window.bottom, window.right, attr, attr);
+}
+
 }  // namespace qv

@@ -122,6 +122,10 @@ public:
     // stack is full (the box then stays until the screen is redrawn).
     bool openFramedWindow(int top, int left, int bottom, int right, std::uint8_t fillAttr,
                           std::uint8_t frameAttr);
+    // A plain window (a shadow or a border) and over it a window framed in its
+    // own attribute; the caller closes both.
+    void openShadowedWindow(const WindowBox& shadow, std::uint8_t shadowAttr,
+                            const WindowBox& window, std::uint8_t attr);
     Cell cellAt(int row, int col) const;
 
     VideoBuffer& video() { return video_.buffer(); }

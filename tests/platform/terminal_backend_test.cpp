@@ -99,6 +99,24 @@ TEST_F(TerminalBackendTest, OnlyChangedCellsAreSent) {
     EXPECT_EQ(pty_->takeOutput(), "");  // nothing changed, nothing sent
 }
 
+// Frames of long work come at most every kFrameIntervalMs; the next wait shows
+// the last one.
+TEST_F(TerminalBackendTest, ProgressFramesArePaced) {
+    startOn("xterm-256color");
+    backend_.buffer().at(12, 40) = Cell{'1', 0x07};
+    backend_.present();
+    pty_->takeOutput();
+    backend_.buffer().at(12, 40) = Cell{'2', 0x07};
+    backend_.presentProgress();
+    EXPECT_EQ(pty_->takeOutput(), "");
+    backend_.waitForInput();
+    EXPECT_NE(pty_->takeOutput().find('2'), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(TerminalBackend::kFrameIntervalMs + 5));
+    backend_.buffer().at(12, 40) = Cell{'3', 0x07};
+    backend_.presentProgress();
+    EXPECT_NE(pty_->takeOutput().find('3'), std::string::npos);
+}
+
 TEST_F(TerminalBackendTest, CursorShownAndHidden) {
     startOn("xterm-256color");
     VideoBuffer& video = backend_.buffer();

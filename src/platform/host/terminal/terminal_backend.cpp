@@ -234,6 +234,13 @@ void TerminalBackend::present() {
     if (cursorVisible) {
         session_->setCursorVisible(true);
     }
+    lastFrameMs_ = monotonicMs();
+}
+
+void TerminalBackend::presentProgress() {
+    if (monotonicMs() - lastFrameMs_ >= kFrameIntervalMs) {
+        present();
+    }
 }
 
 void TerminalBackend::waitForInput() {

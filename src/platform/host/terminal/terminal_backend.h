@@ -76,6 +76,9 @@ public:
 
     void waitForInput() override;
     void present() override;
+    // At most one frame every kFrameIntervalMs.
+    static constexpr int kFrameIntervalMs = 33;
+    void presentProgress() override;
 
     // The cells as the next frame shows them: the buffer with the pointer cell.
     CellBuffer composedFrame() const;
@@ -97,6 +100,7 @@ private:
     std::uint16_t shiftFlags_ = 0;
     bool mousePresent_ = false;
     std::int64_t lastPumpMs_ = -1000;
+    std::int64_t lastFrameMs_ = -1000;
     int rows_ = 0, cols_ = 0;
     int noticeRows_ = -1, noticeCols_ = -1;
 };
