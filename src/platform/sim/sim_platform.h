@@ -38,10 +38,12 @@ struct ScriptStep {
 
 class SimVideo : public Video {
 public:
-    explicit SimVideo(bool color) : color_(color) {}
+    explicit SimVideo(bool color) : colors(color ? 16 : 0), color_(color) {}
     VideoBuffer& buffer() override { return buffer_; }
     const VideoBuffer& buffer() const { return buffer_; }
     bool colorDisplay() const override { return color_; }
+    int colorCount() const override { return colors; }
+    int colors;
 
 private:
     VideoBuffer buffer_{};
