@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ public:
     void advance(unsigned hundredths);
     // Hundredths the clock has moved on since construction.
     std::uint64_t elapsed() const { return elapsed_; }
+    // Called at every sleep: a test reads what a timed message shows.
+    std::function<void()> onSleep;
 
 private:
     SystemDateTime now_{2024, 3, 15, 5, 10, 30, 0, 0};
