@@ -28,9 +28,7 @@ constexpr std::array<ColorRole, 5> kRoles = {{
 
 constexpr PlacedText kTextBlock[] = {
     {1, 1, "Pick one of these to change colors"},
-    {4, 1,
-     "[\x01N]ormal text  [\x01H]ilight  [\x01M]ark  [\x01T]oday  [\x01"
-     "C]ursor"},
+    {4, 1, "[\001N]ormal text  [\001H]ilight  [\001M]ark  [\001T]oday  [\001C]ursor"},
     {6, 1, "Here is what your text will look like."},
     {7, 1, "in          text."},
     {9, 1, "Cursor to the desired color attribute --->"},

@@ -37,31 +37,19 @@ struct Item {
     Action action;
 };
 constexpr Item kItems[] = {
-    {9, 3,
-     "\x01"
-     "Box Characters :",
-     Action::boxGraphics},
-    {9, 54, "\x01Pmode", Action::pmode},
-    {11, 3,
-     "\x01"
-     "Edit user defined characters",
-     Action::editBoxChars},
-    {11, 54, "\x01Header", Action::header},
-    {13, 3,
-     "\x01"
-     "Change colors",
-     Action::colors},
-    {13, 30, "mo\x01Use ptr", Action::mousePointer},
-    {13, 54, "\x01T-printer", Action::target},
-    {15, 3, "Printer \x01Setup", Action::printerSetup},
-    {15, 30, "sn\x01Ow", Action::snow},
-    {15, 54, "\x01New copy date", Action::newCopyDate},
-    {17, 3,
-     "single sheet \x01"
-     "Feed",
-     Action::singleSheet},
-    {17, 30, "\x01R-control codes", Action::redirectCodes},
-    {17, 54, "\x01Margins", Action::margins},
+    {9, 3, "\001Box Characters :", Action::boxGraphics},
+    {9, 54, "\001Pmode", Action::pmode},
+    {11, 3, "\001Edit user defined characters", Action::editBoxChars},
+    {11, 54, "\001Header", Action::header},
+    {13, 3, "\001Change colors", Action::colors},
+    {13, 30, "mo\001Use ptr", Action::mousePointer},
+    {13, 54, "\001T-printer", Action::target},
+    {15, 3, "Printer \001Setup", Action::printerSetup},
+    {15, 30, "sn\001Ow", Action::snow},
+    {15, 54, "\001New copy date", Action::newCopyDate},
+    {17, 3, "single sheet \001Feed", Action::singleSheet},
+    {17, 30, "\001R-control codes", Action::redirectCodes},
+    {17, 54, "\001Margins", Action::margins},
 };
 
 std::size_t hotOffset(const Item& item) {
@@ -117,10 +105,6 @@ std::string targetText(const SettingsRecord& s) {
         text += static_cast<char>(name[i]);
     }
     return text;
-}
-
-std::uint8_t flipped(std::uint8_t v) {
-    return v == 0 ? 1 : 0;
 }
 
 }  // namespace

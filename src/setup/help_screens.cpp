@@ -48,8 +48,7 @@ constexpr const char* kCtrlKeys[] = {
     "[Ctrl-X]   Toggle Sorting > Alpha - Extension - None",
 };
 constexpr const char* kMouseKeys[] = {
-    "MOUSE-KEYS\xFF"
-    "F10=This\xFFscreen\xFF",
+    "MOUSE-KEYS\377F10=This\377screen\377",
     "",
     "[Ctrl-B]   Reverse Left/Right mouse buttons",
     "[Ctrl-S]   Set Mouse Scroll Speed (view)",

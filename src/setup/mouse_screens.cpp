@@ -26,9 +26,7 @@ constexpr int kChartTop = 8, kChartLastRow = 23, kChartLastCol = 30;
 constexpr int kSampleRow = 6, kSampleCol = 20;
 constexpr int kExitRow = 2, kExitFirstCol = 50, kExitLastCol = 53;
 constexpr PlacedText kPointerTexts[] = {
-    {2, 2,
-     "Set mouse pointer.  Right button exits.        \xBA"
-     "EXIT"},
+    {2, 2, "Set mouse pointer.  Right button exits.        \272EXIT"},
     {3, 2, "Click on Attribute at right >>>"},
     {4, 2, "or on character desired below \x19"},
     {6, 2, "MOUSE POINTER >"},

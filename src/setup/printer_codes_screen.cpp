@@ -15,7 +15,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint8_t kEndMark = 255;
 constexpr std::size_t kMaxCodes = 9;
 constexpr int kFirstSlotRow = 10, kTextCol = 3, kListCol = 49, kListLastCol = 78;
 constexpr int kListLastStartCol = 76;  // a code needs four cells up to column 79
@@ -52,7 +51,7 @@ constexpr int kInputCells = 10, kEchoStep = 5;
 void PrinterCodesScreen::writeCodes(PrinterCode slot, int row, int col, int lastStartCol) {
     const auto codes = settings_.printerCode(slot);
     screen_.moveTo(row, col);
-    for (std::size_t i = 0; i < codes.size() && codes[i] != kEndMark; ++i) {
+    for (std::size_t i = 0; i < codes.size() && codes[i] != kSlotEndMark; ++i) {
         if (screen_.cursorCol > lastStartCol) {
             break;
         }
@@ -93,7 +92,7 @@ PrinterCodesScreen::Entry PrinterCodesScreen::readCode(int top, std::uint8_t& co
         if (!value) {
             continue;
         }
-        if (*value > kEndMark) {
+        if (*value > kSlotEndMark) {
             input_.beep(BeepKind::error);
             return Entry::done;
         }
@@ -120,7 +119,7 @@ void PrinterCodesScreen::editCodeSlot(PrinterCode slot, int top) {
         screen_.moveTo(top + kAskRow, kCodeNumberCol);
         formatDecimal(static_cast<std::uint16_t>(taken + 1), 2, false, sink);
         if (taken == kMaxCodes) {
-            codes[taken] = kEndMark;
+            codes[taken] = kSlotEndMark;
             break;
         }
         std::uint8_t code = 0;
@@ -138,7 +137,7 @@ void PrinterCodesScreen::editCodeSlot(PrinterCode slot, int top) {
                 screen_.closeWindow();
                 return;
             }
-            codes[taken] = kEndMark;
+            codes[taken] = kSlotEndMark;
             break;
         }
         codes[taken] = code;

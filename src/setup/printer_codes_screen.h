@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// Ends a slot's codes; as the first code it leaves the slot empty.
+inline constexpr std::uint8_t kSlotEndMark = 255;
+
 class TextScreen;
 class Input;
 class Mouse;

@@ -9,16 +9,16 @@
 #include "screen/keys.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
+#include "setup/printer_codes_screen.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::uint8_t kEndMark = 255;
-
 // A code sequence up to its end mark.
 using Codes = std::array<std::uint8_t, 6>;
-constexpr Codes kNone = {kEndMark};
+constexpr std::uint8_t kEnd = kSlotEndMark;
+constexpr Codes kNone = {kEnd};
 
 struct Preset {
     std::uint8_t key;
@@ -26,58 +26,26 @@ struct Preset {
 };
 constexpr std::array<Preset, 18> kPresets = {{
     {'1', kNone, kNone, kNone, kNone},
-    {'2',
-     {27, 64, 27, 7, kEndMark},
-     {18, 27, 73, 0, kEndMark},
-     {27, 73, 2, kEndMark},
-     {27, 15, kEndMark}},
-    {'3',
-     {27, 64, 27, 116, 1, kEndMark},
-     {27, 18, 27, 80, kEndMark},
-     {27, 120, 1, kEndMark},
-     {27, 15, kEndMark}},
-    {'4', {27, 64, 27, 116, 1, kEndMark}, {18, kEndMark}, {27, 71, kEndMark}, {15, kEndMark}},
-    {'5',
-     {27, 64, 27, 116, 1, kEndMark},
-     {27, 80, kEndMark},
-     {27, 120, 1, kEndMark},
-     {27, 15, kEndMark}},
-    {'6',
-     {27, 64, 27, 116, 1, kEndMark},
-     {27, 80, kEndMark},
-     {27, 120, 1, kEndMark},
-     {27, 15, kEndMark}},
-    {'7', {27, 55, kEndMark}, {18, 27, 72, kEndMark}, {27, 71, kEndMark}, {15, kEndMark}},
-    {'8', {27, 55, kEndMark}, {18, 27, 73, 0, kEndMark}, {27, 73, 2, kEndMark}, {15, kEndMark}},
-    {'9',
-     {28, 64, 27, 54, kEndMark},
-     {18, 27, 80, kEndMark},
-     {27, 120, 1, kEndMark},
-     {15, kEndMark}},
-    {'A', {28, 64, kEndMark}, {18, 27, 80, kEndMark}, {27, 120, 1, kEndMark}, {15, kEndMark}},
-    {'B', {24, kEndMark}, {30, 27, 48, kEndMark}, {27, 49, kEndMark}, {29, kEndMark}},
-    {'C', {27, 64, 27, 55, kEndMark}, {27, 80, kEndMark}, {27, 110, kEndMark}, {27, 15, kEndMark}},
-    {'D',
-     {27, 109, 2, kEndMark},
-     {18, 27, 120, 0, kEndMark},
-     {27, 120, 1, kEndMark},
-     {27, 15, kEndMark}},
-    {'E',
-     {27, 64, 26, 50, kEndMark},
-     {18, 27, 120, 0, kEndMark},
-     {27, 120, 1, kEndMark},
-     {15, kEndMark}},
-    {'F', kNone, {27, 19, kEndMark}, {27, 18, kEndMark}, {27, 20, kEndMark}},
-    {'G', kNone, {27, 18, kEndMark}, {27, 73, 2, kEndMark}, {27, 15, kEndMark}},
-    {'H', kNone, {27, 93, kEndMark}, {27, 42, 50, kEndMark}, {27, 42, 48, 27, 91, kEndMark}},
-    {'I',
-     {27, 64, 27, 55, kEndMark},
-     {27, 120, 0, 18, kEndMark},
-     {27, 120, 1, kEndMark},
-     {15, kEndMark}},
+    {'2', {27, 64, 27, 7, kEnd}, {18, 27, 73, 0, kEnd}, {27, 73, 2, kEnd}, {27, 15, kEnd}},
+    {'3', {27, 64, 27, 116, 1, kEnd}, {27, 18, 27, 80, kEnd}, {27, 120, 1, kEnd}, {27, 15, kEnd}},
+    {'4', {27, 64, 27, 116, 1, kEnd}, {18, kEnd}, {27, 71, kEnd}, {15, kEnd}},
+    {'5', {27, 64, 27, 116, 1, kEnd}, {27, 80, kEnd}, {27, 120, 1, kEnd}, {27, 15, kEnd}},
+    {'6', {27, 64, 27, 116, 1, kEnd}, {27, 80, kEnd}, {27, 120, 1, kEnd}, {27, 15, kEnd}},
+    {'7', {27, 55, kEnd}, {18, 27, 72, kEnd}, {27, 71, kEnd}, {15, kEnd}},
+    {'8', {27, 55, kEnd}, {18, 27, 73, 0, kEnd}, {27, 73, 2, kEnd}, {15, kEnd}},
+    {'9', {28, 64, 27, 54, kEnd}, {18, 27, 80, kEnd}, {27, 120, 1, kEnd}, {15, kEnd}},
+    {'A', {28, 64, kEnd}, {18, 27, 80, kEnd}, {27, 120, 1, kEnd}, {15, kEnd}},
+    {'B', {24, kEnd}, {30, 27, 48, kEnd}, {27, 49, kEnd}, {29, kEnd}},
+    {'C', {27, 64, 27, 55, kEnd}, {27, 80, kEnd}, {27, 110, kEnd}, {27, 15, kEnd}},
+    {'D', {27, 109, 2, kEnd}, {18, 27, 120, 0, kEnd}, {27, 120, 1, kEnd}, {27, 15, kEnd}},
+    {'E', {27, 64, 26, 50, kEnd}, {18, 27, 120, 0, kEnd}, {27, 120, 1, kEnd}, {15, kEnd}},
+    {'F', kNone, {27, 19, kEnd}, {27, 18, kEnd}, {27, 20, kEnd}},
+    {'G', kNone, {27, 18, kEnd}, {27, 73, 2, kEnd}, {27, 15, kEnd}},
+    {'H', kNone, {27, 93, kEnd}, {27, 42, 50, kEnd}, {27, 42, 48, 27, 91, kEnd}},
+    {'I', {27, 64, 27, 55, kEnd}, {27, 120, 0, 18, kEnd}, {27, 120, 1, kEnd}, {15, kEnd}},
 }};
 // A preset whose Initialize resets the printer (27 64) resets it at the end too.
-constexpr Codes kReset = {27, 64, kEndMark};
+constexpr Codes kReset = {27, 64, kEnd};
 
 constexpr const char* kList[] = {
     "Choose number of printer to install.  [Esc] to Exit.",
@@ -106,7 +74,7 @@ constexpr int kListRow = 2, kListCol = 2;
 
 void setSlot(SettingsRecord& settings, PrinterCode slot, const Codes& codes) {
     auto target = settings.printerCode(slot);
-    const auto end = std::find(codes.begin(), codes.end(), kEndMark);
+    const auto end = std::find(codes.begin(), codes.end(), kEnd);
     std::copy(codes.begin(), end + 1, target.begin());
 }
 

@@ -11,7 +11,8 @@ printf 'a\n' > "$work/A.TXT"
 printf 'b\n' > "$work/B.TXT"
 touch -d 2020-01-01 "$work/A.TXT" "$work/B.TXT"
 
-pane() { e2e_screen; }
+# The free space on row 1 may change meanwhile: it is left out.
+pane() { e2e_screen | sed -E '2s/[0-9]+( [KMGT]B)?( *║)$/#\2/'; }
 
 e2e_start "$work" "MIRVDATA=$E2E_TMP"
 e2e_wait_for "Press a key"
