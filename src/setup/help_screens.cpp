@@ -62,13 +62,13 @@ constexpr const char* kMouseKeys[] = {
     "selects and the RIGHT Escapes.",
     "If you reverse the buttons then reverse Left/Right above.",
 };
-struct KeyListSpec {
+struct KeyListLayout {
     std::span<const char* const> lines;  // the first is the title
     int right;
 };
 constexpr int kListTop = 10, kListLeft = 12, kListBottom = 23, kListTextCol = 14;
 
-KeyListSpec keyListSpec(KeyList which) {
+KeyListLayout keyListLayout(KeyList which) {
     switch (which) {
         case KeyList::alt:
             return {kAltKeys, 68};
@@ -153,13 +153,13 @@ constexpr FunctionKey kFunctionKeys[] = {
 }  // namespace
 
 Refresh HelpScreens::showKeyList(KeyList which) {
-    const KeyListSpec spec = keyListSpec(which);
+    const KeyListLayout layout = keyListLayout(which);
     const SavedCursor cursor = SavedCursor::of(screen_);
     const std::uint8_t menuColour = bar_.menuColour;
     const std::uint8_t hl = settings_.highlite();
-    screen_.openFramedWindow(kListTop, kListLeft, kListBottom, spec.right, menuColour, hl);
-    for (std::size_t i = 0; i < spec.lines.size(); ++i) {
-        screen_.putStringAt(kListTop + static_cast<int>(i), kListTextCol, spec.lines[i],
+    screen_.openFramedWindow(kListTop, kListLeft, kListBottom, layout.right, menuColour, hl);
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        screen_.putStringAt(kListTop + static_cast<int>(i), kListTextCol, layout.lines[i],
                             i == 0 ? hl : menuColour);
     }
     mouse_.waitButtonsUp();
