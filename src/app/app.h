@@ -6,6 +6,7 @@
 #include "app/bar_menus.h"
 #include "app/command_table.h"
 #include "app/main_loop.h"
+#include "app/print_settings_link.h"
 #include "app/startup.h"
 #include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
@@ -32,6 +33,7 @@
 #include "settings/startup_state.h"
 #include "setup/preferences_box.h"
 #include "setup/setting_toggles.h"
+#include "setup/setup_screens.h"
 
 namespace qv {
 
@@ -70,6 +72,8 @@ public:
     // Setup.
     SettingToggles toggles;
     PreferencesBox preferencesBox;
+    PrintSettingsLink printSettings;
+    SetupScreens setup;
 
     // The main loop, its menus and the list's keys; start-up and shutdown.
     ListKeys listKeys;

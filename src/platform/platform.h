@@ -46,6 +46,9 @@ public:
     virtual VideoBuffer& buffer() = 0;
     // True for a colour display (video segment B800h), false for monochrome (B000h).
     virtual bool colorDisplay() const = 0;
+    // The colours the display device offers (0 for none), whatever the program
+    // shows of them: what the information screen names as the video card.
+    virtual int colorCount() const = 0;
 };
 
 // ---------------------------------------------------------------- keyboard

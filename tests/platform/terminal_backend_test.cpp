@@ -167,15 +167,19 @@ TEST_F(TerminalBackendTest, MouseReportsMoveThePointerCell) {
     EXPECT_EQ(backend_.composedFrame()[5 * 80 + 10], backend_.buffer().at(5, 10));
 }
 
+// The colour count is the terminal's own, also while NO_COLOR shows monochrome.
 TEST_F(TerminalBackendTest, MonochromeWithoutColour) {
     startOn("xterm-256color", /*noColor=*/true);
     EXPECT_FALSE(backend_.colorDisplay());
+    EXPECT_EQ(backend_.colorCount(), 256);
     backend_.stop();
     startOn("xterm-mono");
     EXPECT_FALSE(backend_.colorDisplay());
+    EXPECT_EQ(backend_.colorCount(), 0);
     backend_.stop();
     startOn("xterm");
     EXPECT_TRUE(backend_.colorDisplay());
+    EXPECT_EQ(backend_.colorCount(), 8);
 }
 
 TEST_F(TerminalBackendTest, SmallTerminalShowsNoticeUntilResized) {
@@ -234,6 +238,7 @@ TEST(TerminalBackendWithoutTerminal, NothingIsTouchedBeforeStart) {
     EXPECT_FALSE(backend.keyWaiting());
     EXPECT_FALSE(backend.reset());
     EXPECT_FALSE(backend.colorDisplay());
+    EXPECT_EQ(backend.colorCount(), 0);
     backend.present();
     backend.waitForInput();  // sleeps briefly instead of spinning
     std::string error;

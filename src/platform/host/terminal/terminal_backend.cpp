@@ -74,6 +74,10 @@ bool TerminalBackend::colorDisplay() const {
     return session_ != nullptr && session_->displayKind() != DisplayKind::monochrome;
 }
 
+int TerminalBackend::colorCount() const {
+    return session_ != nullptr ? session_->colorCount() : 0;
+}
+
 // ---------------------------------------------------------------- input
 
 void TerminalBackend::terminalLost() {

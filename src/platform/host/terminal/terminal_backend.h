@@ -51,6 +51,7 @@ public:
 
     VideoBuffer& buffer() override { return video_; }
     bool colorDisplay() const override;
+    int colorCount() const override;
 
     bool keyWaiting() override;
     // Some microseconds of formatting: far below the terminal read interval.
