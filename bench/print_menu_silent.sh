@@ -5,8 +5,8 @@
 # Usage: bench/print_menu_silent.sh path/to/quenvaril [runs, default 3]
 # Each run starts the program and times, from the key or the start to the text:
 #   start-up   start to the title screen ("Press a key"; start-up tests the port)
-#   menu       P in the list to the Print menu, 11 s after start-up, so the
-#              spooler is asked again (a silent one is left alone for 10 s)
+#   menu       P in the list to the Print menu, 11 s after the title showed, so
+#              the spooler is asked again (a silent one is left alone for 10 s)
 #   print      P in the menu to " Printer not ready. Press a key"
 # The anchor is CUPS's own lpstat against the same silent spooler (cut off at 20 s).
 set -euo pipefail
@@ -67,7 +67,7 @@ one_run() {
     t_start=$(until_shown "$start" "Press a key")
     tmux -L "$sock" send-keys -t keep:run x
     until_shown "$(now_ms)" "README.TXT" >/dev/null
-    local idle=$((start + 11000 - $(now_ms)))
+    local idle=$((start + t_start + 11000 - $(now_ms)))
     [ "$idle" -le 0 ] || sleep "$((idle / 1000)).$(printf %03d $((idle % 1000)))"
     start=$(now_ms)
     tmux -L "$sock" send-keys -t keep:run p
