@@ -169,7 +169,9 @@ std::string PosixDosFiles::Resolved::hostPath() const {
 }
 
 PosixDosFiles::PosixDosFiles(PosixConfig config)
-    : config_(std::move(config)), drives_(config_.drives, config_.startDirectory) {
+    : config_(std::move(config)),
+      spooler_({config_.spoolerCheckMs, config_.portTimeoutMs, config_.spoolerSilentMs}),
+      drives_(config_.drives, config_.startDirectory) {
     const std::string start = normalizeHostPath(
         config_.startDirectory.empty() ? std::string("/") : config_.startDirectory, "/");
     if (auto location = drives_.locate(start)) {
@@ -732,7 +734,7 @@ DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle&
     if (destination == nullptr || mode == OpenMode::read) {
         file.port = makeDiscardingPort();  // reads of a device answer no bytes
     } else if (DosStatus status =
-                   openPortDestination(*destination, config_.portTimeoutMs, file.port);
+                   openPortDestination(*destination, config_.portTimeoutMs, spooler_, file.port);
                !status) {
         return status;
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/posix/cups_spooler.h"
 #include "platform/host/posix/dir_listing.h"
 #include "platform/host/posix/dir_search.h"
 #include "platform/host/posix/dos_devices.h"
@@ -128,6 +129,7 @@ private:
     void addSearch(DirSearch search, FindData& found);
 
     PosixConfig config_;
+    CupsSpooler spooler_;  // outlives the ports in files_
     DriveMap drives_;
     int currentDrive_ = 2;
     std::array<std::vector<std::string>, kMaxDrives> cwd_;
