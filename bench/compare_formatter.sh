@@ -13,24 +13,7 @@ if [ ! -x "$build/bench_formatter" ]; then
   cmake --build "$build" -j8 --target bench_formatter >/dev/null
 fi
 
-python3 - "$work/text.txt" "$mb" <<'PY'
-import random, sys
-random.seed(1)
-words = ['alpha','beta','gamma','the','of','printer','line','page','margin,','end.','x','format']
-target = int(sys.argv[2]) * 1000 * 1000
-with open(sys.argv[1], 'w') as f:
-    size = 0
-    while size < target:
-        chunk = []
-        for _ in range(10000):
-            line = ' '.join(random.choice(words) for _ in range(random.randint(0, 13)))
-            if random.random() < 0.1:
-                line = '\t' + line
-            chunk.append(line)
-        s = '\n'.join(chunk) + '\n'
-        f.write(s)
-        size += len(s)
-PY
+"$here/bench/make_text.py" "$work/text.txt" "$mb"
 file="$work/text.txt"
 bytes=$(stat -c %s "$file")
 cat "$file" >/dev/null  # into the page cache

@@ -29,8 +29,14 @@ App::App(Platform& p)
       printerOutput(settings, printJob, p.files, screen, input),
       printRun(p, settings, printJob, screen, input, mouse, dateTime, printerOutput),
       printMenu(settings, screen, pullDownMenu, menuBar, printerOutput, listScreen, commands),
+      fileInspector(settings, printJob, p.files, screen, input, mouse),
+      pagePreview(settings, printRun, screen, input, mouse),
+      formatOptions(settings, screen, input, mouse, listScreen),
       toggles(settings, screen, input, listScreen),
       preferencesBox(settings, screen, input),
+      printSettings(printMenu, printerOutput),
+      setup(settings, screen, input, mouse, menuBar, listScreen, startup, toggles, printSettings,
+            commands),
       listKeys(fileList, listPage, listScreen, fileInfo, driveDirs, commands, settings, screen,
                input, mouse, p.keyboard),
       barMenus(pullDownMenu, menuBar, settings, commands),
@@ -38,6 +44,7 @@ App::App(Platform& p)
                fileInfo, driveDirs, barMenus, printMenu, printRun, listPrintSource, commands),
       lifecycle(p, settings, startup, screen, input, mouse, dateTime, printerOutput, fileList,
                 driveDirs, mainLoop) {
+    printRun.setInspection(&fileInspector);
     bindCommands();
 }
 
@@ -66,24 +73,32 @@ void App::bindCommands() {
         {Command::toggleLineNumbers, [this] { return toggles.toggleLineNumbers(); }},
         {Command::toggleBoxGraphics, [this] { return toggles.toggleBoxGraphics(); }},
         // Screens still to come.
-        {Command::inspectFile, notBuiltYet},
-        {Command::altKeyList, notBuiltYet},
-        {Command::ctrlKeyList, notBuiltYet},
-        {Command::mouseKeyList, notBuiltYet},
-        {Command::mouseScrollSpeed, notBuiltYet},
-        {Command::infoScreen, notBuiltYet},
-        {Command::printerPresets, notBuiltYet},
-        {Command::formatOptions, notBuiltYet},
-        {Command::preview, notBuiltYet},
-        {Command::colorScreen, notBuiltYet},
+        {Command::inspectFile,
+         [this] { return fileInspector.inspectUnderCursor(listPrintSource); }},
+        {Command::altKeyList, [this] { return setup.help.showKeyList(KeyList::alt); }},
+        {Command::ctrlKeyList, [this] { return setup.help.showKeyList(KeyList::ctrl); }},
+        {Command::mouseKeyList, [this] { return setup.help.showKeyList(KeyList::mouse); }},
+        {Command::mouseScrollSpeed, [this] { return setup.mouse.askMouseScrollSpeed(); }},
+        {Command::infoScreen, [this] { return setup.info.show(); }},
+        {Command::printerPresets,
+         [this] {
+             setup.presets.run();
+             return Refresh::none;
+         }},
+        {Command::formatOptions, [this] { return formatOptions.runFormatOptions(false); }},
+        {Command::formatOptionsFromHelp, [this] { return formatOptions.runFormatOptions(true); }},
+        {Command::preview, [this] { return pagePreview.runPreview(listPrintSource); }},
+        {Command::colorScreen, [this] { return setup.colors.run(); }},
         {Command::deleteUnderCursor, notBuiltYet},
         {Command::renameUnderCursor, notBuiltYet},
         {Command::viewFile, notBuiltYet},
         {Command::copyTagged, notBuiltYet},
         {Command::moveTagged, notBuiltYet},
         {Command::deleteTagged, notBuiltYet},
-        {Command::defaultSettings, notBuiltYet},
-        {Command::helpScreen, notBuiltYet},
+        {Command::defaultSettings, [this] { return setup.defaults.run(); }},
+        {Command::helpScreen, [this] { return setup.help.showHelpScreen(); }},
+        {Command::makeDirectory,
+         [this] { return driveDirs.makeDirectory() ? Refresh::reread : Refresh::none; }},
     };
     for (const auto& [command, handler] : table) {
         commands.bind(command, handler);

@@ -6,6 +6,7 @@
 #include "app/bar_menus.h"
 #include "app/command_table.h"
 #include "app/main_loop.h"
+#include "app/print_settings_link.h"
 #include "app/startup.h"
 #include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
@@ -15,6 +16,9 @@
 #include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
 #include "platform/platform.h"
+#include "printing/file_inspection.h"
+#include "printing/format_options.h"
+#include "printing/page_preview.h"
 #include "printing/print_job.h"
 #include "printing/print_menu.h"
 #include "printing/print_run.h"
@@ -29,6 +33,7 @@
 #include "settings/startup_state.h"
 #include "setup/preferences_box.h"
 #include "setup/setting_toggles.h"
+#include "setup/setup_screens.h"
 
 namespace qv {
 
@@ -60,10 +65,15 @@ public:
     PrinterOutput printerOutput;
     PrintRun printRun;
     PrintMenu printMenu;
+    FileInspector fileInspector;
+    PagePreview pagePreview;
+    FormatOptions formatOptions;
 
     // Setup.
     SettingToggles toggles;
     PreferencesBox preferencesBox;
+    PrintSettingsLink printSettings;
+    SetupScreens setup;
 
     // The main loop, its menus and the list's keys; start-up and shutdown.
     ListKeys listKeys;

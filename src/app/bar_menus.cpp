@@ -141,6 +141,9 @@ Refresh BarMenus::runSettingsMenu() {
         // After the colour screen the menu closes and the main screen is built anew.
         const bool leave = has(refresh, Refresh::reread);
         if (!leave) {
+            // Back in the menu with its first item selected, whichever was.
+            menu_.paintItem(kSetMenu, menu_.selected, bar_.menuColour);
+            menu_.selected = 0;
             menu_.paintItem(kSetMenu, 0, settings_.highlite());
         }
         return leave;
@@ -155,8 +158,9 @@ Refresh BarMenus::runHelpMenu() {
     menu_.run(
         kHelpMenu,
         [&](int item, KeyCode) {
-            refresh |= commands_.run(kItems[item]);
-            return false;
+            const Refresh r = commands_.run(kItems[item]);
+            refresh |= r;
+            return has(r, Refresh::closeMenu);
         },
         [](KeyCode k) {
             if (k == key::F(1)) {

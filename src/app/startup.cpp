@@ -48,7 +48,7 @@ int Startup::run() {
 
     // Memory, the critical-error vector and the retrace port have no meaning
     // here: failing calls already come back as DOS errors.
-    screen.adapterKind = screen.colorDisplay() ? kAdapterVga : kAdapterMda;
+    state.videoColors = platform.video.colorCount();
     mouse_.resetMouse();
     state.dosMajor = platform.system.dosMajor();
     state.dosMinor = platform.system.dosMinor();

@@ -47,6 +47,9 @@ public:
     virtual VideoBuffer& buffer() = 0;
     // True for a colour display (video segment B800h), false for monochrome (B000h).
     virtual bool colorDisplay() const = 0;
+    // The colours the display device offers (0 for none), whatever the program
+    // shows of them: what the information screen names as the video card.
+    virtual int colorCount() const = 0;
 };
 
 // ---------------------------------------------------------------- keyboard
@@ -142,6 +145,10 @@ public:
     virtual void waitForInput() = 0;
     // Shows the current frame without waiting (long work that shows progress).
     virtual void present() = 0;
+    // present() for work that changes the screen very often (a page count):
+    // the host shows such frames at a pace the eye can follow, and the last one
+    // at the next wait.
+    virtual void presentProgress() { present(); }
 };
 
 // ---------------------------------------------------------------- DOS files

@@ -74,13 +74,17 @@ void LineFormatter::formatBlock(std::size_t count) {
     while (next_ < count_) {
         if (job_.pastRange)
             break;
-        std::uint8_t c = in[next_++];
+        const std::size_t at = next_++;
+        std::uint8_t c = in[at];
         if (job_.firstBlock) {
             job_.firstBlock = false;
             if (!job_.beforeRange && (lineNumbers_ || left_ != 0))
                 endLine(true);
         }
-        if (c >= kSpace && !translate_ && (right_ == 0 || job_.column <= right_)) {
+        // A run starts at c only while the input goes on right after it: the
+        // first line end of a file may have skipped the blanks that follow c.
+        if (c >= kSpace && !translate_ && next_ == at + 1 &&
+            (right_ == 0 || job_.column <= right_)) {
             // A run of text that fits on the line goes out in one piece; the
             // stop key is still asked after every character.
             if (takeTextRun())

@@ -23,10 +23,9 @@ constexpr std::uint16_t kMarginGap = 20;
 }  // namespace
 
 void PageDialogs::openWindows() {
-    screen_.windowBox = WindowBox{21, 11, 61, 16};
-    screen_.currentAttr = settings_.mark();
-    screen_.openWindow();
-    screen_.openFramedWindow(10, 20, 15, 60, settings_.normal(), settings_.normal());
+    screen_.openShadowedWindow({.left = 21, .top = 11, .right = 61, .bottom = 16}, settings_.mark(),
+                               {.left = 20, .top = 10, .right = 60, .bottom = 15},
+                               settings_.normal());
 }
 
 void PageDialogs::closeWindows() {

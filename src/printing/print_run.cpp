@@ -139,6 +139,28 @@ bool PrintRun::redirectToFile(PrintFileSource& source) {
     return opened;
 }
 
+bool PrintRun::previewPass(PrintFileSource& source, int countRow, int countCol) {
+    countRow_ = countRow;
+    countCol_ = countCol;
+    closeInput();
+    beginRun(RunKind::preview, source);
+    job_.rangeActive = false;
+    job_.rangeFirst = 1;
+    job_.fileName = source.nameUnderCursor();
+    runPrintJob(RunKind::preview);
+    if (job_.pageBlank && job_.pageNumber > 1) {
+        --job_.pageNumber;
+        showPageNumber(job_.pageNumber);
+    }
+    closeInput();
+    output_.emptyOutputBuffer();
+    const bool stopped = job_.stopRequest == StopRequest::skipFile;
+    // The preview flag lasts for the pass only.
+    job_.runKind = RunKind::print;
+    source_ = nullptr;
+    return !stopped;
+}
+
 void PrintRun::reportPrinterNotReady() {
     screen_.fillRect(1, 1, 3, 78, kNotReadyAttr);
     screen_.putStringAt(2, 2, " Printer not ready. Press a key", kNotReadyAttr);
@@ -414,6 +436,8 @@ void PrintRun::showPageNumber(std::uint16_t pageNumber) {
     screen_.currentAttr = preview ? settings_.today() : settings_.highlite();
     putNumber(screen_, preview ? countRow_ : 2, preview ? countCol_ : 30, pageNumber, 5);
     screen_.currentAttr = saved;
+    if (preview)
+        platform_.wait.presentProgress();  // a preview has no progress bar to show it
 }
 
 // ---------------------------------------------------------------- page range
@@ -547,7 +571,7 @@ void PrintRun::drawProgress(std::size_t count) {
     putRepeated(screen_, 3, 3, 196, job_.progressCells);
     screen_.putChar(219);
     screen_.currentAttr = saved;
-    platform_.wait.present();
+    platform_.wait.presentProgress();
 }
 
 void PrintRun::askCopies(PrintFileSource& source) {

@@ -48,11 +48,11 @@ public:
     // True when the sheet was refused (Esc).
     bool sheetPrompt() override;
 
-    // Where a preview shows its running page count.
-    void setPageCountPosition(int row, int col) {
-        countRow_ = row;
-        countCol_ = col;
-    }
+    // One mode of the page-count preview: the file under the source's cursor is
+    // formatted in the current pmode and counted, nothing is written, the count
+    // shows at (countRow, countCol) and an empty last page is not counted.
+    // False when Esc stopped it.
+    bool previewPass(PrintFileSource& source, int countRow, int countCol);
     void setInspection(FileInspection* inspection) { inspection_ = inspection; }
 
     void checkStopKey() override;

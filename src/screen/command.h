@@ -37,11 +37,13 @@ enum class Command : std::uint8_t {
     infoScreen,
     printerPresets,
     formatOptions,
+    formatOptionsFromHelp,  // the same screen; the help screens redraw the margins
     preview,
     toggleBoxGraphics,
     colorScreen,
     deleteUnderCursor,
     renameUnderCursor,
+    makeDirectory,  // F5 on the help screen (the list's F5 makes it itself)
     viewFile,
     copyTagged,
     moveTagged,
@@ -60,6 +62,7 @@ enum class Refresh : std::uint8_t {
     titleRow = 0x08,       // the title row is drawn again
     quietNextRead = 0x10,  // the next directory read shows no sort-state window
     quit = 0x20,           // the Quit menu was answered Yes
+    closeMenu = 0x40,      // the menu whose item ran the command closes as well
 };
 
 constexpr Refresh operator|(Refresh a, Refresh b) {

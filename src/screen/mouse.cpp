@@ -93,11 +93,15 @@ void Mouse::setMouseArea(const MouseArea& a) {
 }
 
 void Mouse::confineToCells(int leftCol, int topRow, int rightCol, int bottomRow) {
+    confineTo(MouseArea{cellToPixel(leftCol), cellToPixel(rightCol), cellToPixel(topRow),
+                        cellToPixel(bottomRow)});
+}
+
+void Mouse::confineTo(const MouseArea& a) {
     if (!present) {
         return;
     }
-    area = MouseArea{cellToPixel(leftCol), cellToPixel(rightCol), cellToPixel(topRow),
-                     cellToPixel(bottomRow)};
+    area = a;
     applyLimits();
 }
 

@@ -36,6 +36,8 @@ public:
     void setMouseArea(const MouseArea& a);
     // Confines to a cell rectangle (columns and rows inclusive) without moving.
     void confineToCells(int leftCol, int topRow, int rightCol, int bottomRow);
+    // Confines to an area taken earlier, without moving.
+    void confineTo(const MouseArea& a);
     void setPointerCell();
     int row() const { return y / 8; }
     int col() const { return x / 8; }

@@ -162,8 +162,9 @@ MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const
                 continue;
             }
             const int offset = row - spec.firstItemRow;
-            // Rows between two items do nothing.
-            if (offset >= 0 && offset % 2 == 0 && offset / 2 < spec.itemCount && offset / 2 < 8) {
+            // Rows between two items do nothing; every item row, the Print
+            // menu's ninth (Abort) included, does its item.
+            if (offset >= 0 && offset % 2 == 0 && offset / 2 < spec.itemCount) {
                 select(offset / 2);
                 if (doItem(selected, 0)) {
                     break;

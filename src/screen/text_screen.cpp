@@ -1,7 +1,6 @@
 #include "screen/text_screen.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "screen/mouse.h"
 #include "settings/settings_record.h"
@@ -14,33 +13,10 @@ constexpr std::uint8_t kBlank = ' ';
 constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint8_t kClearAttr = 0x07;
 
-// The information screen's names; kinds without a name show "UNKNOWN".
-constexpr std::pair<std::uint8_t, const char*> kAdapterNames[] = {
-    {kAdapterMda, "MDA"},         {kAdapterHgc, "HGC"}, {kAdapterHgcPlus, "HGCPlus"},
-    {kAdapterInColor, "InColor"}, {kAdapterCga, "CGA"}, {kAdapterEga, "EGA"},
-    {kAdapterMcga, "MCGA"},       {kAdapterVga, "VGA"}, {kAdapterUnknown, "UNKNOWN"},
-};
-
 }  // namespace
 
-const char* adapterName(std::uint8_t kind) {
-    for (const auto& [k, name] : kAdapterNames) {
-        if (k == kind) {
-            return name;
-        }
-    }
-    return "UNKNOWN";
-}
-
-std::uint8_t detectAdapterKind(bool colorDisplay) {
-    return colorDisplay ? kAdapterVga : kAdapterMda;
-}
-
 TextScreen::TextScreen(Video& video, SettingsRecord& settings, Mouse& mouse)
-    : adapterKind(detectAdapterKind(video.colorDisplay())),
-      video_(video),
-      settings_(settings),
-      mouse_(mouse) {}
+    : video_(video), settings_(settings), mouse_(mouse) {}
 
 bool TextScreen::colorDisplay() const {
     return video_.colorDisplay();
@@ -281,6 +257,14 @@ bool TextScreen::openFramedWindow(int top, int left, int bottom, int right, std:
     drawFrame();
     currentAttr = fillAttr;
     return opened;
+}
+
+void TextScreen::openShadowedWindow(const WindowBox& shadow, std::uint8_t shadowAttr,
+                                    const WindowBox& window, std::uint8_t attr) {
+    windowBox = shadow;
+    currentAttr = shadowAttr;
+    openWindow();
+    openFramedWindow(window.top, window.left, window.bottom, window.right, attr, attr);
 }
 
 }  // namespace qv

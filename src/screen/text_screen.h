@@ -45,22 +45,6 @@ private:
     std::array<std::uint8_t, kAreaSize> area_{};
 };
 
-// Adapter names for the information screen.
-inline constexpr std::uint8_t kAdapterMda = 0x81;
-inline constexpr std::uint8_t kAdapterVga = 0x88;
-inline constexpr std::uint8_t kAdapterHgc = 0x82;
-inline constexpr std::uint8_t kAdapterHgcPlus = 0x83;
-inline constexpr std::uint8_t kAdapterInColor = 0x84;
-inline constexpr std::uint8_t kAdapterCga = 0x85;
-inline constexpr std::uint8_t kAdapterEga = 0x86;
-inline constexpr std::uint8_t kAdapterMcga = 0x87;
-inline constexpr std::uint8_t kAdapterUnknown = 0;
-// "UNKNOWN" for any kind not in the table.
-const char* adapterName(std::uint8_t kind);
-// This host has no adapter probes: a colour display counts as VGA, a
-// monochrome one as MDA.
-std::uint8_t detectAdapterKind(bool colorDisplay);
-
 // Frame characters (double line).
 inline constexpr std::uint8_t kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
                               kFrameBottomRight = 188, kFrameVertical = 186, kFrameHorizontal = 205;
@@ -81,7 +65,6 @@ public:
     WindowBox windowBox{};
     bool transparentSpaces = false;
     std::uint8_t bannerFill = 222;
-    std::uint8_t adapterKind = 0;
 
     bool colorDisplay() const;
 
@@ -122,6 +105,10 @@ public:
     // stack is full (the box then stays until the screen is redrawn).
     bool openFramedWindow(int top, int left, int bottom, int right, std::uint8_t fillAttr,
                           std::uint8_t frameAttr);
+    // A plain window (a shadow or a border) and over it a window framed in its
+    // own attribute; the caller closes both.
+    void openShadowedWindow(const WindowBox& shadow, std::uint8_t shadowAttr,
+                            const WindowBox& window, std::uint8_t attr);
     Cell cellAt(int row, int col) const;
 
     VideoBuffer& video() { return video_.buffer(); }

@@ -14,7 +14,8 @@ struct StartupState {
     bool settingsSaveFailed = false;
     std::uint8_t dosMajor = 0;
     std::uint8_t dosMinor = 0;
-    int driveCount = 5;  // logical drives, from the last drive selection
+    int videoColors = 0;  // the display's colours, 0 for none
+    int driveCount = 5;   // logical drives, from the last drive selection
 };
 
 }  // namespace qv

@@ -4,16 +4,9 @@
 #include "screen/message_box.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
+#include "setup/setup_screen.h"
 
 namespace qv {
-
-namespace {
-
-std::uint8_t flipped(std::uint8_t v) {
-    return v == 0 ? 1 : 0;
-}
-
-}  // namespace
 
 Refresh SettingToggles::toggleMouseButtons() {
     settings_.setSwapButtons(flipped(settings_.swapButtons()));

@@ -3,28 +3,70 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/posix_temp_tree.h"
 #include "support/cups_server.h"
+#include "support/silent_listener.h"
 
 namespace qv {
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::steady_clock;
+
+PosixConfig portConfig(const test::TempTree& tree, const std::string& lpt1) {
+    PosixConfig c;
+    c.drives = {{'C', tree.path()}};
+    c.startDirectory = tree.path();
+    c.lpt1 = lpt1;
+    return c;
+}
 
 class PosixCups : public test::CupsTest {
 protected:
-    PosixConfig config(const std::string& lpt1) {
-        PosixConfig c;
-        c.drives = {{'C', tree.path()}};
-        c.startDirectory = tree.path();
-        c.lpt1 = lpt1;
-        return c;
-    }
+    PosixConfig config(const std::string& lpt1) { return portConfig(tree, lpt1); }
 
     test::TempTree tree;
 };
+
+// The bounds are 3 s for a check and 10 s without progress in a job; the
+// tests allow a wide margin, as a loaded machine may be slow.
+class SilentCups : public test::SilentSpoolerTest {
+protected:
+    PosixConfig config(const std::string& lpt1) { return portConfig(tree, lpt1); }
+
+    test::TempTree tree;
+};
+
+TEST_F(SilentCups, ChecksGiveUpWithinTheBoundAndDoNotAskAgainAtOnce) {
+    for (const char* destination : {"cups", "cups:qvtest"}) {
+        SCOPED_TRACE(destination);
+        const int before = spooler.connections();
+        PosixDosFiles files(config(destination));
+        FileHandle h = kNoHandle;
+        const auto start = steady_clock::now();
+        EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+        EXPECT_LT(steady_clock::now() - start, 6s);
+        // PRN is LPT1: the target test at start-up opens both, one after the other.
+        EXPECT_EQ(files.open("PRN", OpenMode::write, h).error, dos::notReady);
+        EXPECT_LT(steady_clock::now() - start, 6s);
+        EXPECT_EQ(spooler.connections(), before + 1);
+    }
+}
+
+TEST_F(SilentCups, SilentServerIsAskedAgainAfterAWhile) {
+    PosixConfig c = config("cups");
+    c.spoolerCheckMs = 600;
+    c.spoolerSilentMs = 200;
+    PosixDosFiles files(c);
+    FileHandle h = kNoHandle;
+    EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+    EXPECT_EQ(spooler.connections(), 2);
+}
 
 TEST_F(PosixCups, BytesArriveUnchangedAsOneRawJob) {
     PosixDosFiles files(config("cups:" + server.queue()));
@@ -85,9 +127,35 @@ TEST_F(PosixCups, UnknownRejectingOrStoppedDestinationsAreNotReady) {
     EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
 
     server.stop();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = steady_clock::now();
     EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_LT(steady_clock::now() - start, 20s);
+}
+
+// A scheduler that stops answering in the middle of a job (SIGSTOP): once the
+// socket's buffers are full, a write waits 10 s and fails; the close does not
+// wait again, nor does the next open of the server.
+TEST_F(PosixCups, JobThatStallsFailsWithinTheProgressBound) {
+    PosixDosFiles files(config("cups:" + server.queue()));
+    FileHandle h = kNoHandle;
+    ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+    std::size_t written = 0;
+    ASSERT_TRUE(files.write(h, "x", 1, written));  // the job is created
+    server.pause();
+    const std::string block(64 * 1024, 'x');
+    const auto start = steady_clock::now();
+    DosStatus status = DosStatus::success();
+    for (std::size_t total = 0; status && total < (1u << 30); total += block.size()) {
+        status = files.write(h, block.data(), block.size(), written);
+    }
+    EXPECT_EQ(status.error, dos::writeFault);
+    EXPECT_LT(steady_clock::now() - start, 20s);
+    const auto closed = steady_clock::now();
+    EXPECT_FALSE(files.close(h));
+    FileHandle next = kNoHandle;
+    EXPECT_EQ(files.open("LPT1", OpenMode::write, next).error, dos::notReady);
+    EXPECT_LT(steady_clock::now() - closed, 2s);
+    server.resume();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -629,6 +630,46 @@ TEST_F(PosixFiles, ReadWriteSeekWithSixtyFourBitSizes) {
     ASSERT_TRUE(files().findFirst("DATA.BIN", 0, data));
     EXPECT_EQ(data.size, big);
     files().findClose(data);
+}
+
+// Reads in small pieces come from larger host reads; seeks from the current
+// position count from what the program has read, and a failed seek loses nothing.
+TEST_F(PosixFiles, SmallReadsAndSeeksOverTheReadAhead) {
+    std::string text(300 * 1000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>('a' + i % 26 + (i / 26) % 7);
+    {
+        std::ofstream out(tree / "BIG.TXT", std::ios::binary);
+        out << text;
+    }
+    FileHandle h = kNoHandle;
+    ASSERT_TRUE(files().open("BIG.TXT", OpenMode::read, h));
+    std::string got;
+    char piece[2560];
+    std::size_t n = 0;
+    std::uint64_t position = 0;
+    auto readPiece = [&](std::size_t count) {
+        EXPECT_TRUE(files().read(h, piece, count, n));
+        got.append(piece, n);
+        return n;
+    };
+    readPiece(2560);
+    readPiece(100);
+    ASSERT_TRUE(files().seek(h, 0, SeekFrom::current, position));
+    EXPECT_EQ(position, 2660u);
+    EXPECT_EQ(files().seek(h, -5000, SeekFrom::current, position).error, 25);
+    readPiece(40);
+    ASSERT_TRUE(files().seek(h, -700, SeekFrom::current, position));
+    EXPECT_EQ(position, 2000u);
+    got.resize(2000);
+    while (readPiece(2560) != 0) {
+    }
+    EXPECT_EQ(got, text);
+    ASSERT_TRUE(files().seek(h, 10, SeekFrom::start, position));
+    std::string whole(text.size(), '\0');
+    ASSERT_TRUE(files().read(h, whole.data(), whole.size(), n));  // a large read goes straight
+    EXPECT_EQ(whole.substr(0, n), text.substr(10));
+    EXPECT_TRUE(files().close(h));
 }
 
 }  // namespace

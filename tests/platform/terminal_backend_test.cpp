@@ -99,6 +99,24 @@ TEST_F(TerminalBackendTest, OnlyChangedCellsAreSent) {
     EXPECT_EQ(pty_->takeOutput(), "");  // nothing changed, nothing sent
 }
 
+// Frames of long work come at most every kFrameIntervalMs; the next wait shows
+// the last one.
+TEST_F(TerminalBackendTest, ProgressFramesArePaced) {
+    startOn("xterm-256color");
+    backend_.buffer().at(12, 40) = Cell{'1', 0x07};
+    backend_.present();
+    pty_->takeOutput();
+    backend_.buffer().at(12, 40) = Cell{'2', 0x07};
+    backend_.presentProgress();
+    EXPECT_EQ(pty_->takeOutput(), "");
+    backend_.waitForInput();
+    EXPECT_NE(pty_->takeOutput().find('2'), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(TerminalBackend::kFrameIntervalMs + 5));
+    backend_.buffer().at(12, 40) = Cell{'3', 0x07};
+    backend_.presentProgress();
+    EXPECT_NE(pty_->takeOutput().find('3'), std::string::npos);
+}
+
 TEST_F(TerminalBackendTest, CursorShownAndHidden) {
     startOn("xterm-256color");
     VideoBuffer& video = backend_.buffer();
@@ -149,15 +167,19 @@ TEST_F(TerminalBackendTest, MouseReportsMoveThePointerCell) {
     EXPECT_EQ(backend_.composedFrame()[5 * 80 + 10], backend_.buffer().at(5, 10));
 }
 
+// The colour count is the terminal's own, also while NO_COLOR shows monochrome.
 TEST_F(TerminalBackendTest, MonochromeWithoutColour) {
     startOn("xterm-256color", /*noColor=*/true);
     EXPECT_FALSE(backend_.colorDisplay());
+    EXPECT_EQ(backend_.colorCount(), 256);
     backend_.stop();
     startOn("xterm-mono");
     EXPECT_FALSE(backend_.colorDisplay());
+    EXPECT_EQ(backend_.colorCount(), 0);
     backend_.stop();
     startOn("xterm");
     EXPECT_TRUE(backend_.colorDisplay());
+    EXPECT_EQ(backend_.colorCount(), 8);
 }
 
 TEST_F(TerminalBackendTest, SmallTerminalShowsNoticeUntilResized) {
@@ -216,6 +238,7 @@ TEST(TerminalBackendWithoutTerminal, NothingIsTouchedBeforeStart) {
     EXPECT_FALSE(backend.keyWaiting());
     EXPECT_FALSE(backend.reset());
     EXPECT_FALSE(backend.colorDisplay());
+    EXPECT_EQ(backend.colorCount(), 0);
     backend.present();
     backend.waitForInput();  // sleeps briefly instead of spinning
     std::string error;

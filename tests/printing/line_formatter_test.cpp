@@ -194,6 +194,35 @@ TEST(LineFormatter, LeadingBlanks) {
     EXPECT_EQ(none.format(text), "x\r\n        a\r\n            b\r\n");
 }
 
+// A file that begins with a line end (margin or numbers) is skipped from its
+// second character on; the first one goes out as it is, whatever the box
+// translation.
+TEST(LineFormatter, FirstCharacterSurvivesTheFirstLineSkip) {
+    struct Case {
+        int leftMargin, lineNumbers, deleteMargin;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "J   xyz\n", "\r\n    1 Jxyz\r\n    2 "},
+        {3, 0, 0, "A\t\tB C\n", "\r\n   AB C\r\n   "},
+        {2, 0, 1, "J        x\n", "\r\n  Jx\r\n  "},
+        {2, 0, 0, "  x\n", "\r\n   x\r\n  "},  // a first blank is the first character
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t box : {0, 1}) {
+            FormatterRig rig;
+            rig.settings.setLeftMargin(static_cast<std::uint16_t>(c.leftMargin));
+            rig.settings.setLineNumbers(static_cast<std::uint8_t>(c.lineNumbers));
+            rig.settings.setBoxTranslation(box);
+            rig.settings.setTrimLeadingSpaces(c.deleteMargin ? 0 : 1);
+            rig.settings.setDeleteLeftMargin(static_cast<std::uint8_t>(c.deleteMargin));
+            rig.job.inspection.foundMargin = 8;
+            EXPECT_EQ(rig.format(c.text), c.expected) << c.text << " box " << int{box};
+        }
+    }
+}
+
 TEST(LineFormatter, BlocksJoinSeamlessly) {
     FormatterRig rig;
     rig.settings.setLineNumbers(1);

@@ -15,11 +15,13 @@
 #include "printing/run_rig.h"
 #include "screen/keys.h"
 #include "support/cups_server.h"
+#include "support/silent_listener.h"
 
 namespace qv::test {
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::steady_clock;
 
 // Keeps what a row showed at every beep: messages that close again by
 // themselves are seen there.
@@ -404,6 +406,45 @@ TEST_F(PrintCups, StoppedServerGivesPrinterNotReady) {
     r.sim.key(key::Space);
     EXPECT_TRUE(r.print());
     EXPECT_TRUE(showsNotReady(r.sim));
+}
+
+// A spooler that takes the connection and never answers, with LPT1 on the
+// default destination: start-up and the Print menu test the port, a print
+// opens it. Each comes up within the 3 s bound (with a margin for a loaded
+// machine), and the print says the printer is not ready.
+class SilentSpoolerPrint : public test::SilentSpoolerTest {};
+
+TEST_F(SilentSpoolerPrint, ScreensComeUpAndThePrintSaysNotReadyWithinTheBound) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        bool startUp;
+        std::function<bool(SimPlatform&)> shown;
+    };
+    const Case cases[] = {
+        {"start-up", "x", true,
+         [](SimPlatform& sim) { return sim.rowText(5).substr(1, 5) == "A.TXT"; }},
+        {"Print menu", "p", false,
+         [](SimPlatform& sim) { return sim.rowText(6).substr(25, 20) == "  [R]edirect to file"; }},
+        {"print", "pp", false, showsNotReady},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortRig r("cups");
+        r.writeFile("A.TXT", "a\n");
+        r.sim.type(c.keys);
+        const auto start = steady_clock::now();
+        try {
+            if (c.startUp)
+                static_cast<void>(r.app.lifecycle.run());
+            else
+                r.app.mainLoop.run();
+        } catch (const EndOfScript&) {
+        }
+        EXPECT_LT(steady_clock::now() - start, 6s);
+        EXPECT_TRUE(c.shown(r.sim))
+            << r.sim.rowText(2) << "|" << r.sim.rowText(5) << "|" << r.sim.rowText(6);
+    }
 }
 
 }  // namespace

@@ -59,6 +59,25 @@ private:
     Keyboard& inner_;
 };
 
+// The files of a SimApp's C:, recording the size of every read asked for.
+class CountingFiles : public PosixDosFiles {
+public:
+    explicit CountingFiles(const SimApp& sim) : PosixDosFiles(configFor(sim.root().string())) {}
+    std::vector<std::size_t> asked;
+    DosStatus read(FileHandle h, void* data, std::size_t count, std::size_t& got) override {
+        asked.push_back(count);
+        return PosixDosFiles::read(h, data, count, got);
+    }
+
+private:
+    static PosixConfig configFor(const std::string& root) {
+        PosixConfig config;
+        config.drives = {{'C', root}};
+        config.startDirectory = root;
+        return config;
+    }
+};
+
 class RunRig {
 public:
     SimApp sim;

@@ -258,22 +258,5 @@ TEST_F(TextScreenTest, BoxesOverTheEdgeStayInsideTheBuffer) {
     EXPECT_EQ(t.row(24).substr(78), "ov");
 }
 
-TEST(AdapterKind, FollowsTheDisplayAndNamesEveryKind) {
-    SimApp colour;
-    test::SimAppOptions monochrome;
-    monochrome.colorDisplay = false;
-    SimApp mono(monochrome);
-    EXPECT_EQ(colour.app().screen.adapterKind, kAdapterVga);
-    EXPECT_TRUE(colour.app().screen.colorDisplay());
-    EXPECT_EQ(mono.app().screen.adapterKind, kAdapterMda);
-    EXPECT_FALSE(mono.app().screen.colorDisplay());
-    const std::pair<std::uint8_t, std::string_view> names[] = {
-        {0x81, "MDA"}, {0x82, "HGC"},  {0x83, "HGCPlus"}, {0x84, "InColor"}, {0x85, "CGA"},
-        {0x86, "EGA"}, {0x87, "MCGA"}, {0x88, "VGA"},     {0x00, "UNKNOWN"}, {0x42, "UNKNOWN"}};
-    for (const auto& [kind, name] : names) {
-        EXPECT_EQ(adapterName(kind), name) << int(kind);
-    }
-}
-
 }  // namespace
 }  // namespace qv

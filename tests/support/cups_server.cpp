@@ -246,10 +246,23 @@ bool CupsServer::admin(const std::string& command, const std::vector<std::string
     return runToEnd(argv, dir_ + "/log/admin.out");
 }
 
+void CupsServer::pause() {
+    if (daemon_ > 0) {
+        ::kill(daemon_, SIGSTOP);
+    }
+}
+
+void CupsServer::resume() {
+    if (daemon_ > 0) {
+        ::kill(daemon_, SIGCONT);
+    }
+}
+
 void CupsServer::stop() {
     if (daemon_ <= 0) {
         return;
     }
+    resume();  // a stopped scheduler would not see the SIGTERM
     ::kill(daemon_, SIGTERM);
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (::waitpid(daemon_, nullptr, WNOHANG) == daemon_) {

@@ -32,6 +32,10 @@ public:
     bool start(std::string& why);
     // Kills the scheduler (the destructor does this too).
     void stop();
+    // Stops and continues the scheduler (SIGSTOP, SIGCONT): a server that
+    // hangs with its connections open.
+    void pause();
+    void resume();
 
     // For CUPS_SERVER: "127.0.0.1:PORT".
     std::string address() const;

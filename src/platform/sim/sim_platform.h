@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,10 +39,12 @@ struct ScriptStep {
 
 class SimVideo : public Video {
 public:
-    explicit SimVideo(bool color) : color_(color) {}
+    explicit SimVideo(bool color) : colors(color ? 16 : 0), color_(color) {}
     VideoBuffer& buffer() override { return buffer_; }
     const VideoBuffer& buffer() const { return buffer_; }
     bool colorDisplay() const override { return color_; }
+    int colorCount() const override { return colors; }
+    int colors;
 
 private:
     VideoBuffer buffer_{};
@@ -59,6 +62,8 @@ public:
     void advance(unsigned hundredths);
     // Hundredths the clock has moved on since construction.
     std::uint64_t elapsed() const { return elapsed_; }
+    // Called at every sleep: a test reads what a timed message shows.
+    std::function<void()> onSleep;
 
 private:
     SystemDateTime now_{2024, 3, 15, 5, 10, 30, 0, 0};

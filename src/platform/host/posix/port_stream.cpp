@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/host/posix/cups_spooler.h"
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/dos_names.h"
 
@@ -105,17 +106,17 @@ DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<P
     return DosStatus::success();
 }
 
-DosStatus openPortDestination(std::string_view destination, int timeoutMs,
+DosStatus openPortDestination(std::string_view destination, int timeoutMs, CupsSpooler& spooler,
                               std::unique_ptr<PortStream>& out) {
     if (destination.empty()) {
         return DosStatus::failure(dos::notReady);
     }
     const std::string head = upperAscii(destination.substr(0, 5));
     if (head == "CUPS" && destination.size() == 4) {
-        return openCupsPort({}, out);
+        return spooler.open({}, out);
     }
     if (head == "CUPS:") {
-        return openCupsPort(destination.substr(5), out);
+        return spooler.open(destination.substr(5), out);
     }
     return openHostPort(std::string(destination), timeoutMs, out);
 }

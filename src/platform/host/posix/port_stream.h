@@ -30,13 +30,10 @@ std::unique_ptr<PortStream> makeDiscardingPort();
 // A write that makes no progress for timeoutMs fails, so a stuck device never hangs.
 DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<PortStream>& out);
 
-// A CUPS destination; queue "" is the default destination. The open fails
-// unless the destination exists, accepts jobs and is not stopped; the job is
-// created at the first byte written.
-DosStatus openCupsPort(std::string_view queue, std::unique_ptr<PortStream>& out);
+class CupsSpooler;
 
-// "cups", "cups:QUEUE", a host path, or "" (not ready).
-DosStatus openPortDestination(std::string_view destination, int timeoutMs,
+// "cups", "cups:QUEUE" (a destination of the spooler), a host path, or "" (not ready).
+DosStatus openPortDestination(std::string_view destination, int timeoutMs, CupsSpooler& spooler,
                               std::unique_ptr<PortStream>& out);
 
 }  // namespace qv

@@ -14,6 +14,10 @@ struct PosixConfig {
     std::string lpt1 = "cups", lpt2, com1 = "/dev/ttyS0";
     // How long a port write may make no progress before it counts as failed.
     int portTimeoutMs = 10000;
+    // How long a CUPS destination check may take in all, and how long a
+    // server that let a wait run out counts as silent (not asked again).
+    int spoolerCheckMs = 3000;
+    int spoolerSilentMs = 10000;
     // How long a change time must lie in the past before a listing or an
     // access answer kept with it is trusted: two changes within one
     // timestamp step share it (FAT keeps two-second steps).

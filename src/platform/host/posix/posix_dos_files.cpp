@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/dos_mask.h"
@@ -168,7 +169,9 @@ std::string PosixDosFiles::Resolved::hostPath() const {
 }
 
 PosixDosFiles::PosixDosFiles(PosixConfig config)
-    : config_(std::move(config)), drives_(config_.drives, config_.startDirectory) {
+    : config_(std::move(config)),
+      spooler_({config_.spoolerCheckMs, config_.portTimeoutMs, config_.spoolerSilentMs}),
+      drives_(config_.drives, config_.startDirectory) {
     const std::string start = normalizeHostPath(
         config_.startDirectory.empty() ? std::string("/") : config_.startDirectory, "/");
     if (auto location = drives_.locate(start)) {
@@ -731,7 +734,7 @@ DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle&
     if (destination == nullptr || mode == OpenMode::read) {
         file.port = makeDiscardingPort();  // reads of a device answer no bytes
     } else if (DosStatus status =
-                   openPortDestination(*destination, config_.portTimeoutMs, file.port);
+                   openPortDestination(*destination, config_.portTimeoutMs, spooler_, file.port);
                !status) {
         return status;
     }
@@ -765,6 +768,7 @@ DosStatus PosixDosFiles::openRegular(const Resolved& where, OpenMode mode, FileH
         return DosStatus::failure(dosErrorOf(errno));
     }
     ::fcntl(file.fd, F_SETFL, 0);
+    file.readOnly = mode == OpenMode::read;
     handle = addHandle(std::move(file));
     return DosStatus::success();
 }
@@ -828,15 +832,37 @@ DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::
     }
     auto* bytes = static_cast<char*>(data);
     while (got < count) {
-        const ssize_t n = ::read(file->fd, bytes + got, count - got);
-        if (n > 0) {
-            got += static_cast<std::size_t>(n);
-        } else if (n == 0) {
+        if (file->aheadLeft() != 0) {
+            const std::size_t n = std::min(count - got, file->aheadLeft());
+            std::memcpy(bytes + got, file->ahead.data() + file->aheadAt, n);
+            file->aheadAt += n;
+            got += n;
+            continue;
+        }
+        // Small reads are served from a piece read ahead; large ones go straight.
+        const bool fill = file->readOnly && file->readBefore && count - got < kReadAhead;
+        if (fill) {
+            file->ahead.resize(kReadAhead);
+        }
+        char* into = fill ? file->ahead.data() : bytes + got;
+        const ssize_t n = ::read(file->fd, into, fill ? kReadAhead : count - got);
+        if (n == 0) {
             break;
-        } else if (errno != EINTR) {
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             return DosStatus::failure(dosErrorOf(errno, IoKind::read));
         }
+        if (fill) {
+            file->aheadAt = 0;
+            file->aheadEnd = static_cast<std::size_t>(n);
+        } else {
+            got += static_cast<std::size_t>(n);
+        }
     }
+    file->readBefore = true;
     return DosStatus::success();
 }
 
@@ -882,10 +908,15 @@ DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
     const int whence = from == SeekFrom::start     ? SEEK_SET
                        : from == SeekFrom::current ? SEEK_CUR
                                                    : SEEK_END;
+    // The host position stands past the bytes read ahead.
+    if (whence == SEEK_CUR) {
+        offset -= static_cast<std::int64_t>(file->aheadLeft());
+    }
     const off_t result = ::lseek(file->fd, static_cast<off_t>(offset), whence);
     if (result < 0) {
         return DosStatus::failure(errno == EINVAL ? kSeekError : dosErrorOf(errno));
     }
+    file->aheadAt = file->aheadEnd = 0;
     position = static_cast<std::uint64_t>(result);
     return DosStatus::success();
 }

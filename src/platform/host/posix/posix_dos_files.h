@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/posix/cups_spooler.h"
 #include "platform/host/posix/dir_listing.h"
 #include "platform/host/posix/dir_search.h"
 #include "platform/host/posix/dos_devices.h"
@@ -97,8 +98,17 @@ private:
         int fd = -1;                       // disk files
         std::unique_ptr<PortStream> port;  // devices
         std::optional<timespec> stamp;     // set again at close, as DOS does
+        // A file opened for reading is read ahead in large pieces from its
+        // second read on (the program reads in blocks of a few kilobytes; a
+        // single read takes no more than it asks). ahead[aheadAt..] is unread.
+        bool readOnly = false;
+        bool readBefore = false;
+        std::vector<char> ahead;
+        std::size_t aheadAt = 0, aheadEnd = 0;
+        std::size_t aheadLeft() const { return aheadEnd - aheadAt; }
         int hostFd() const { return port ? port->hostFd() : fd; }
     };
+    static constexpr std::size_t kReadAhead = 64 * 1024;
 
     DosStatus driveRoot(int drive, const std::string*& root);
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
@@ -119,6 +129,7 @@ private:
     void addSearch(DirSearch search, FindData& found);
 
     PosixConfig config_;
+    CupsSpooler spooler_;  // outlives the ports in files_
     DriveMap drives_;
     int currentDrive_ = 2;
     std::array<std::vector<std::string>, kMaxDrives> cwd_;

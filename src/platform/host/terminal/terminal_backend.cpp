@@ -74,6 +74,10 @@ bool TerminalBackend::colorDisplay() const {
     return session_ != nullptr && session_->displayKind() != DisplayKind::monochrome;
 }
 
+int TerminalBackend::colorCount() const {
+    return session_ != nullptr ? session_->colorCount() : 0;
+}
+
 // ---------------------------------------------------------------- input
 
 void TerminalBackend::terminalLost() {
@@ -233,6 +237,13 @@ void TerminalBackend::present() {
                     std::clamp(video_.cursorCol, 0, kScreenCols - 1), cursorVisible);
     if (cursorVisible) {
         session_->setCursorVisible(true);
+    }
+    lastFrameMs_ = monotonicMs();
+}
+
+void TerminalBackend::presentProgress() {
+    if (monotonicMs() - lastFrameMs_ >= kFrameIntervalMs) {
+        present();
     }
 }
 

@@ -51,6 +51,7 @@ public:
 
     VideoBuffer& buffer() override { return video_; }
     bool colorDisplay() const override;
+    int colorCount() const override;
 
     bool keyWaiting() override;
     // Some microseconds of formatting: far below the terminal read interval.
@@ -76,6 +77,9 @@ public:
 
     void waitForInput() override;
     void present() override;
+    // At most one frame every kFrameIntervalMs.
+    static constexpr int kFrameIntervalMs = 33;
+    void presentProgress() override;
 
     // The cells as the next frame shows them: the buffer with the pointer cell.
     CellBuffer composedFrame() const;
@@ -97,6 +101,7 @@ private:
     std::uint16_t shiftFlags_ = 0;
     bool mousePresent_ = false;
     std::int64_t lastPumpMs_ = -1000;
+    std::int64_t lastFrameMs_ = -1000;
     int rows_ = 0, cols_ = 0;
     int noticeRows_ = -1, noticeCols_ = -1;
 };

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -262,6 +263,7 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
 void TerminalSession::initColors(bool noColor) {
     kind_ = DisplayKind::monochrome;
     pairBase_ = 0;
+    colorCount_ = std::max(tigetnum("colors"), 0);  // -1 absent, -2 not a number
     if (noColor || !has_colors() || start_color() == ERR) {
         return;
     }

@@ -32,6 +32,8 @@ public:
 
     int inFd() const { return inFd_; }
     DisplayKind displayKind() const { return kind_; }
+    // The colours its terminfo entry gives (0 for none), NO_COLOR or not.
+    int colorCount() const { return colorCount_; }
     int pairBase() const { return pairBase_; }
     bool utf8() const { return utf8_; }
     // Whether the terminal reports a mouse (its terminfo describes xterm mouse
@@ -64,6 +66,7 @@ private:
     int pairBase_ = 0;
     bool utf8_ = false;
     bool mouseCapable_ = false;
+    int colorCount_ = 0;
     bool mouseOn_ = false;
     int cursorState_ = -1;  // unknown
     bool signals_ = false;
