@@ -37,6 +37,14 @@ void putRepeated(TextScreen& screen, int row, int col, std::uint8_t ch, int coun
         screen.putChar(ch);
 }
 
+// What a job is called in the queue: its file, or the first of its files and
+// how many more follow.
+std::string jobTitle(const std::vector<std::string>& names) {
+    if (names.size() <= 1)
+        return names.empty() ? std::string() : names.front();
+    return names.front() + " and " + std::to_string(names.size() - 1) + " more";
+}
+
 void putNumber(TextScreen& screen, int row, int col, std::uint16_t value, int width) {
     screen.moveTo(row, col);
     ScreenSink sink(screen);
@@ -85,6 +93,12 @@ void PrintRun::startPrintRun(PrintFileSource& source, bool withPageRange) {
     job_.rangeActive = withPageRange;
 
     if (output_.openTarget()) {
+        // A page-range run prints the file under the cursor, never the tags.
+        std::vector<std::string> names =
+            withPageRange ? std::vector<std::string>{} : source.taggedNames();
+        if (names.empty())
+            names.push_back(source.nameUnderCursor());
+        output_.describeJob(jobTitle(names));
         runPrintJob(RunKind::print);
     } else {
         job_.writeFailed = true;
@@ -121,6 +135,7 @@ bool PrintRun::redirectToFile(PrintFileSource& source) {
     });
     if (opened) {
         beginRun(RunKind::redirect, source);
+        output_.describeJob(jobTitle(inputs));
         runPrintJob(RunKind::redirect);
         job_.pageNumber = 1;
         if (!settings_.redirectCodesOff() && !job_.writeFailed) {
@@ -242,6 +257,7 @@ bool PrintRun::takeNextFile() {
     if (job_.runKind == RunKind::print) {
         if (!confirmSingleFile())
             return false;
+        output_.describeJob(job_.fileName);  // another name may have been typed
         if (job_.rangeActive && !askPageRange())
             return false;
     }

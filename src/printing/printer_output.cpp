@@ -18,6 +18,15 @@ constexpr std::uint8_t kTargetNamed = 2;
 
 constexpr std::uint16_t kSelectors[3] = {kSelectorLpt1, kSelectorLpt2, kSelectorNamed};
 
+// A redirect file named .PDF (any case) gets the pages, not the stream.
+bool namesPdf(const std::string& name) {
+    const std::string_view ext = ".PDF";
+    return name.size() >= ext.size() &&
+           std::equal(
+               ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()),
+               [](char a, char b) { return a == Input::toUpper(static_cast<std::uint8_t>(b)); });
+}
+
 struct TextAt {
     int row, col;
     const char* text;
@@ -124,6 +133,7 @@ bool PrinterOutput::openTarget() {
         }
     }
     job_.output = h;
+    redirectPdf_ = false;
     return true;
 }
 
@@ -131,6 +141,30 @@ void PrinterOutput::closeOutput() {
     if (job_.output != kNoHandle && !files_.close(job_.output))
         job_.writeFailed = true;
     job_.output = kNoHandle;
+    redirectPdf_ = false;
+}
+
+PrintJobInfo PrinterOutput::jobInfo(const std::string& title) const {
+    PrintJobInfo info;
+    info.title = title;
+    const std::pair<PrinterCode, std::vector<std::uint8_t>*> slots[] = {
+        {PrinterCode::initialize, &info.initialize},
+        {PrinterCode::formFeed, &info.formFeed},
+        {PrinterCode::special, &info.special},
+        {PrinterCode::pica, &info.pica},
+        {PrinterCode::compress, &info.compress},
+        {PrinterCode::nlq, &info.nlq},
+        {PrinterCode::end, &info.end}};
+    for (const auto& [code, bytes] : slots)
+        appendPrinterCode(settings_, code, *bytes);
+    info.pageLength = settings_.pageLength();
+    info.pdfFile = redirectPdf_;
+    return info;
+}
+
+void PrinterOutput::describeJob(const std::string& title) {
+    if (job_.output != kNoHandle && !files_.describeJob(job_.output, jobInfo(title)))
+        job_.writeFailed = true;
 }
 
 bool PrinterOutput::isOutputFile(FileHandle input) {
@@ -230,6 +264,8 @@ void PrinterOutput::formFeedNow() {
         // A file that cannot be positioned at its end would get the code over
         // its first byte.
         const bool atEnd = files_.isDevice(h) || files_.seek(h, 0, SeekFrom::end, position);
+        // A destination that renders pages reads the code as the page end it is.
+        static_cast<void>(files_.describeJob(h, jobInfo({})));
         std::vector<std::uint8_t> bytes;
         appendPrinterCode(settings_, PrinterCode::formFeed, bytes);
         if (atEnd && !bytes.empty())
@@ -298,8 +334,10 @@ bool PrinterOutput::openRedirectFile(const std::function<bool(const std::string&
         }
     }
     screen_.closeWindow();
-    if (opened)
+    if (opened) {
         job_.output = h;
+        redirectPdf_ = namesPdf(name);
+    }
     return opened;
 }
 

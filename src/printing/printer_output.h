@@ -43,6 +43,10 @@ public:
     // A close that fails (a queue refusing the job at its end, a write error
     // the disk reports only then) sets writeFailed like a failed write.
     void closeOutput();
+    // Before the run's first byte, and again when the name is settled: what
+    // the job is called and how its stream reads (for a destination that
+    // renders pages); a redirect file named .PDF takes the stream as pages.
+    void describeJob(const std::string& title);
 
     // ---- the stream
     void appendByte(std::uint8_t b) { job_.out.push_back(b); }
@@ -75,6 +79,7 @@ private:
     bool askOverwrite();
     bool createRedirectFile(const std::string& name, FileHandle& handle);
     void refuseOwnInput();
+    PrintJobInfo jobInfo(const std::string& title) const;
 
     SettingsRecord& settings_;
     PrintJob& job_;
@@ -82,6 +87,7 @@ private:
     TextScreen& screen_;
     Input& input_;
     std::string deviceReference_ = "Lpt1";
+    bool redirectPdf_ = false;  // the open output is a redirect file named .PDF
 };
 
 }  // namespace qv

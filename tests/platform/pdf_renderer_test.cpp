@@ -15,7 +15,7 @@ using Pages = std::vector<std::vector<std::string>>;
 
 class StringSink : public pdf::PdfSink {
 public:
-    bool write(const std::uint8_t* data, std::size_t count) override {
+    bool put(const std::uint8_t* data, std::size_t count) override {
         bytes.append(reinterpret_cast<const char*>(data), count);
         return true;
     }
@@ -27,7 +27,8 @@ public:
 std::string render(const std::string& stream, const PrintJobInfo& form = {},
                    pdf::PaperSize paper = pdf::kA4, std::size_t piece = 7) {
     StringSink sink;
-    pdf::PageRenderer renderer(form, paper, sink);
+    pdf::PageRenderer renderer(paper, sink);
+    renderer.describe(form);
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const std::string part = stream.substr(at, piece);
         EXPECT_TRUE(renderer.write(part.data(), part.size()));
@@ -180,7 +181,7 @@ TEST(PdfRenderer, AStreamThatPrintsNothing) {
         EXPECT_EQ(test::pdfPages(pdf), Pages{});
 
         StringSink sink;
-        pdf::PageRenderer renderer({}, pdf::kA4, sink);
+        pdf::PageRenderer renderer(pdf::kA4, sink);
         EXPECT_TRUE(renderer.write(stream.data(), stream.size()));
         EXPECT_TRUE(renderer.finish(false));
         EXPECT_EQ(renderer.pages(), 0u);

@@ -43,18 +43,34 @@ SheetLayout sheetLayoutFor(PaperSize paper, unsigned rows) {
     return layout;
 }
 
-PageRenderer::PageRenderer(const PrintJobInfo& form, PaperSize paper, PdfSink& out)
-    : document_(sheetLayoutFor(paper, PrinterStreamReader::rowsOf(form)), form.title, out),
-      reader_(form, lineUnitsOnSheet(sheetLayoutFor(paper, PrinterStreamReader::rowsOf(form))),
-              document_) {}
+PageRenderer::PageRenderer(PaperSize paper, PdfSink& out) : paper_(paper), out_(out) {}
+
+void PageRenderer::describe(const PrintJobInfo& info) {
+    const std::string title = info.title.empty() ? form_.title : info.title;
+    if (!document_)
+        form_ = info;
+    form_.title = title;
+    if (document_)
+        document_->setTitle(title);
+}
+
+void PageRenderer::start() {
+    const SheetLayout layout = sheetLayoutFor(paper_, PrinterStreamReader::rowsOf(form_));
+    document_ = std::make_unique<PdfDocument>(layout, form_.title, out_);
+    reader_ = std::make_unique<PrinterStreamReader>(form_, lineUnitsOnSheet(layout), *document_);
+}
 
 bool PageRenderer::write(const void* data, std::size_t count) {
-    return reader_.take(static_cast<const std::uint8_t*>(data), count);
+    if (!reader_)
+        start();
+    return reader_->take(static_cast<const std::uint8_t*>(data), count);
 }
 
 bool PageRenderer::finish(bool evenWithoutPages) {
-    const bool read = reader_.end();
-    return document_.finish(evenWithoutPages) && read;
+    if (!reader_)
+        start();
+    const bool read = reader_->end();
+    return document_->finish(evenWithoutPages) && read;
 }
 
 }  // namespace qv::pdf

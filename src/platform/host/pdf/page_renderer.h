@@ -31,19 +31,27 @@ SheetLayout sheetLayoutFor(PaperSize paper, unsigned rows);
 
 class PageRenderer {
 public:
-    PageRenderer(const PrintJobInfo& form, PaperSize paper, PdfSink& out);
+    PageRenderer(PaperSize paper, PdfSink& out);
 
+    // How the stream reads and what the document is called. The form counts
+    // until the first byte is written, the title until the first page is out.
+    void describe(const PrintJobInfo& info);
     // False once the PDF could not be written.
     bool write(const void* data, std::size_t count);
     // Ends the stream and completes the PDF; one without a printed page is
     // written only when evenWithoutPages (one blank page: readers refuse a PDF
     // of none). False when the PDF could not be written.
     bool finish(bool evenWithoutPages);
-    std::size_t pages() const { return document_.pages(); }
+    std::size_t pages() const { return document_ ? document_->pages() : 0; }
 
 private:
-    PdfDocument document_;
-    PrinterStreamReader reader_;
+    void start();
+
+    PaperSize paper_;
+    PdfSink& out_;
+    PrintJobInfo form_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PrinterStreamReader> reader_;
 };
 
 }  // namespace qv::pdf

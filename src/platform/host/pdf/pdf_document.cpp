@@ -38,7 +38,7 @@ cairo_status_t PdfDocument::writeOut(void* closure, const unsigned char* data,
                                      unsigned int length) {
     auto* self = static_cast<PdfDocument*>(closure);
     if (!self->discard_ && !self->sinkFailed_)
-        self->sinkFailed_ = !self->out_.write(data, length);
+        self->sinkFailed_ = !self->out_.put(data, length);
     return self->sinkFailed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 

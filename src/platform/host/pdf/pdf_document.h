@@ -20,7 +20,7 @@ class PdfSink {
 public:
     virtual ~PdfSink() = default;
     // False when the bytes could not all be taken.
-    virtual bool write(const std::uint8_t* data, std::size_t count) = 0;
+    virtual bool put(const std::uint8_t* data, std::size_t count) = 0;
 };
 
 // The sheet in points: its size, and where the print line lies on it.
@@ -40,6 +40,8 @@ public:
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
+    // Counts until the first page is out.
+    void setTitle(std::string title) { title_ = std::move(title); }
     bool sheet(const std::vector<PrintedGlyph>& glyphs) override;
     // Completes the file. Without a printed page it is written only when
     // evenWithoutPages, as a valid PDF of one blank page. False when writing failed.

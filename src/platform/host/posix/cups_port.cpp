@@ -1,12 +1,16 @@
-// The CUPS side of the printer ports: one raw job per opened stream, and no
-// wait on the server without a bound.
+// The CUPS side of the printer ports: one job per opened stream, raw or as
+// rendered PDF pages, and no wait on the server without a bound.
 #include <cups/cups.h>
+#include <cups/pwg.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/host/pdf/cp437_utf8.h"
 #include "platform/host/posix/cups_spooler.h"
 
 namespace qv {
@@ -17,6 +21,10 @@ using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr const char* kJobTitle = "Quenvaril";
+constexpr const char* kPdfFormat = "application/pdf";
+// What CUPS calls a queue without a driver.
+constexpr const char* kRawModel = "Local Raw Printer";
+constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 // How often a quiet wait inside libcups comes back to ask whether to go on.
 constexpr double kCheckPollSeconds = 0.1;
 // After sending a request libcups waits up to a second for "100 Continue"
@@ -70,6 +78,8 @@ http_t* connectForCheck(int checkMs, Patience& patience) {
 struct DestinationState {
     std::string name;
     bool ready = false;
+    bool raw = false;
+    std::optional<pdf::PaperSize> media;  // its default media
 };
 
 bool isReady(const char* accepting, const char* state) {
@@ -97,7 +107,8 @@ DestinationState defaultDestination(http_t* http) {
 // the network for a name the server does not know, over connections of its own.
 DestinationState namedDestination(http_t* http, const std::string& queue) {
     static const char* const kWanted[] = {"printer-name", "printer-is-accepting-jobs",
-                                          "printer-state"};
+                                          "printer-state", "printer-make-and-model",
+                                          "media-default"};
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                      "/printers/%s", queue.c_str());
@@ -117,20 +128,65 @@ DestinationState namedDestination(http_t* http, const std::string& queue) {
         ipp_attribute_t* accepting =
             ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
         ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+        ipp_attribute_t* model = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT);
+        ipp_attribute_t* media = ippFindAttribute(response, "media-default", IPP_TAG_ZERO);
         result.name = ippGetString(name, 0, nullptr);
         result.ready = (accepting == nullptr || ippGetBoolean(accepting, 0) != 0) &&
                        (state == nullptr || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED);
+        const char* modelName = model == nullptr ? nullptr : ippGetString(model, 0, nullptr);
+        result.raw = modelName != nullptr && std::strcmp(modelName, kRawModel) == 0;
+        const char* mediaName = media == nullptr ? nullptr : ippGetString(media, 0, nullptr);
+        if (const pwg_media_t* size = mediaName == nullptr ? nullptr : pwgMediaForPWG(mediaName);
+            size != nullptr && size->width > 0 && size->length > 0)
+            result.media = pdf::PaperSize{size->width * kPointsPerHundredthMm,
+                                          size->length * kPointsPerHundredthMm};
     }
     ippDelete(response);
     return result;
 }
 
-class CupsPort : public PortStream {
+// A job whose stream did not all arrive must not print half, nor stay held:
+// cancelled over a connection of its own. False when the server could not be
+// reached (a silent one is not asked).
+bool cancelJob(CupsSpooler& spooler, const std::string& server, const std::string& queue,
+               int jobId) {
+    if (spooler.isSilent(server)) {
+        return false;
+    }
+    Patience patience;
+    http_t* http = connectForCheck(spooler.limits().checkMs, patience);
+    if (http != nullptr) {
+        cupsCancelJob2(http, queue.c_str(), jobId, 0);
+        httpClose(http);
+    }
+    if (patience.ranOut) {
+        spooler.markSilent(server);
+    }
+    return http != nullptr && !patience.ranOut;
+}
+
+// One job per opened stream, created at the first byte that goes out: the
+// stream's bytes for a raw queue, or the PDF of its rendered pages.
+class CupsPort : public PortStream, private pdf::PdfSink {
 public:
-    CupsPort(CupsSpooler& spooler, std::string server, std::string queue)
-        : spooler_(spooler), server_(std::move(server)), queue_(std::move(queue)) {}
+    CupsPort(CupsSpooler& spooler, std::string server, std::string queue,
+             std::optional<pdf::PaperSize> pages)
+        : spooler_(spooler), server_(std::move(server)), queue_(std::move(queue)) {
+        if (pages) {
+            renderer_.emplace(*pages, static_cast<pdf::PdfSink&>(*this));
+        }
+    }
     // Dropped without a close, the job has nobody left to report to.
     ~CupsPort() override { static_cast<void>(close()); }
+
+    void describeJob(const PrintJobInfo& info) override {
+        if (!info.title.empty()) {
+            title_ = pdf::cp437ToUtf8(info.title);
+        }
+        if (renderer_) {
+            renderer_->describe(info);
+        }
+    }
 
     DosStatus write(const void* data, std::size_t count, std::size_t& written) override {
         written = 0;
@@ -140,11 +196,8 @@ public:
         if (count == 0) {
             return DosStatus::success();
         }
-        if (http_ == nullptr && !startJob()) {
-            return fail();
-        }
-        if (cupsWriteRequestData(http_, static_cast<const char*>(data), count) !=
-            HTTP_STATUS_CONTINUE) {
+        const bool sent = renderer_ ? renderer_->write(data, count) : send(data, count);
+        if (!sent) {
             return fail();
         }
         written = count;
@@ -156,7 +209,8 @@ public:
             return DosStatus::success();
         }
         closed_ = true;
-        bool ok = !failed_;
+        // The rest of the PDF goes out now; a stream that printed no page makes no job.
+        bool ok = !failed_ && (!renderer_ || renderer_->finish(false));
         if (jobId_ != 0 && ok) {
             ok = cupsFinishDocument(http_, queue_.c_str()) == IPP_STATUS_OK;
             noteSilence();
@@ -165,13 +219,24 @@ public:
             httpClose(http_);
             http_ = nullptr;
         }
-        if (jobId_ != 0 && !ok) {
-            cancelJob();
+        if (jobId_ != 0 && !ok && !cancelJob(spooler_, server_, queue_, jobId_)) {
+            spooler_.owesCancel(server_, queue_, jobId_);
         }
         return ok ? DosStatus::success() : DosStatus::failure(dos::writeFault);
     }
 
 private:
+    // The rendered PDF's bytes.
+    bool put(const std::uint8_t* data, std::size_t count) override { return send(data, count); }
+
+    bool send(const void* data, std::size_t count) {
+        if (http_ == nullptr && !startJob()) {
+            return false;
+        }
+        return cupsWriteRequestData(http_, static_cast<const char*>(data), count) ==
+               HTTP_STATUS_CONTINUE;
+    }
+
     // Over a connection of its own: the check's may have gone idle long since.
     bool startJob() {
         http_ = connectWithin(spooler_.limits().checkMs, patience_);
@@ -179,12 +244,22 @@ private:
             return false;
         }
         httpSetTimeout(http_, spooler_.limits().progressMs / 1000.0, waitOn, &patience_);
-        jobId_ = cupsCreateJob(http_, queue_.c_str(), kJobTitle, 0, nullptr);
+        const char* title = title_.empty() ? kJobTitle : title_.c_str();
+        cups_option_t* options = nullptr;
+        int optionCount = 0;
+        if (renderer_) {
+            // Pages reach the sheet's edges; scaled into what the printer can
+            // print, no line is cut off.
+            optionCount = cupsAddOption("print-scaling", "fit", optionCount, &options);
+        }
+        jobId_ = cupsCreateJob(http_, queue_.c_str(), title, optionCount, options);
+        cupsFreeOptions(optionCount, options);
         if (jobId_ == 0) {
             return false;
         }
-        return cupsStartDocument(http_, queue_.c_str(), jobId_, kJobTitle, CUPS_FORMAT_RAW, 1) ==
-               HTTP_STATUS_CONTINUE;
+        return cupsStartDocument(http_, queue_.c_str(), jobId_, title,
+                                 renderer_ ? kPdfFormat : CUPS_FORMAT_RAW,
+                                 1) == HTTP_STATUS_CONTINUE;
     }
 
     DosStatus fail() {
@@ -199,25 +274,11 @@ private:
         }
     }
 
-    // A job whose bytes did not all arrive must not print half. A silent
-    // server cannot take the cancel; it drops a document it never got whole.
-    void cancelJob() {
-        if (spooler_.isSilent(server_)) {
-            return;
-        }
-        Patience patience;
-        if (http_t* http = connectForCheck(spooler_.limits().checkMs, patience)) {
-            cupsCancelJob2(http, queue_.c_str(), jobId_, 0);
-            httpClose(http);
-        }
-        if (patience.ranOut) {
-            spooler_.markSilent(server_);
-        }
-    }
-
     CupsSpooler& spooler_;
     std::string server_;
     std::string queue_;
+    std::string title_;  // UTF-8
+    std::optional<pdf::PageRenderer> renderer_;
     http_t* http_ = nullptr;
     Patience patience_;  // the job's: gives up at the first wait without progress
     int jobId_ = 0;
@@ -226,6 +287,13 @@ private:
 };
 
 }  // namespace
+
+CupsSpooler::~CupsSpooler() {
+    // The end of the run is the last chance to cancel what the server still holds.
+    for (const OwedCancel& owed : owed_) {
+        static_cast<void>(cancelJob(*this, owed.server, owed.queue, owed.jobId));
+    }
+}
 
 bool CupsSpooler::isSilent(const std::string& server) const {
     return server == silentServer_ && SteadyClock::now() < silentUntil_;
@@ -236,7 +304,24 @@ void CupsSpooler::markSilent(const std::string& server) {
     silentUntil_ = SteadyClock::now() + milliseconds(limits_.silentMs);
 }
 
-DosStatus CupsSpooler::open(std::string_view queue, std::unique_ptr<PortStream>& out) {
+void CupsSpooler::owesCancel(const std::string& server, const std::string& queue, int jobId) {
+    owed_.push_back({server, queue, jobId});
+}
+
+// On the check's connection: the server answers, so the jobs are cancelled
+// now (or were gone already).
+void CupsSpooler::cancelOwed(http_t* http, const std::string& server) {
+    std::erase_if(owed_, [&](const OwedCancel& owed) {
+        if (owed.server != server) {
+            return false;
+        }
+        cupsCancelJob2(http, owed.queue.c_str(), owed.jobId, 0);
+        return true;
+    });
+}
+
+DosStatus CupsSpooler::open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
+                            std::unique_ptr<PortStream>& out) {
     const std::string server = currentServer();
     if (isSilent(server)) {
         return DosStatus::failure(dos::notReady);
@@ -245,8 +330,14 @@ DosStatus CupsSpooler::open(std::string_view queue, std::unique_ptr<PortStream>&
     http_t* http = connectForCheck(limits_.checkMs, patience);
     DestinationState destination;
     if (http != nullptr) {
-        destination =
-            queue.empty() ? defaultDestination(http) : namedDestination(http, std::string(queue));
+        cancelOwed(http, server);
+        if (queue.empty()) {
+            destination = defaultDestination(http);
+        }
+        if (!queue.empty() || destination.ready) {
+            destination =
+                namedDestination(http, queue.empty() ? destination.name : std::string(queue));
+        }
         httpClose(http);
     }
     if (patience.ranOut) {
@@ -255,7 +346,11 @@ DosStatus CupsSpooler::open(std::string_view queue, std::unique_ptr<PortStream>&
     if (!destination.ready) {
         return DosStatus::failure(dos::notReady);
     }
-    out = std::make_unique<CupsPort>(*this, server, std::move(destination.name));
+    const bool raw =
+        format == CupsFormat::raw || (format == CupsFormat::byQueue && destination.raw);
+    out = std::make_unique<CupsPort>(
+        *this, server, std::move(destination.name),
+        raw ? std::nullopt : std::optional<pdf::PaperSize>(destination.media.value_or(paper)));
     return DosStatus::success();
 }
 

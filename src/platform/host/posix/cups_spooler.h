@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/posix/port_stream.h"
 
@@ -21,22 +22,41 @@ struct SpoolerLimits {
     int silentMs = 10000;
 };
 
+typedef struct _http_s http_t;
+
 class CupsSpooler {
 public:
     explicit CupsSpooler(SpoolerLimits limits) : limits_(limits) {}
+    ~CupsSpooler();
+    CupsSpooler(const CupsSpooler&) = delete;
+    CupsSpooler& operator=(const CupsSpooler&) = delete;
 
     // A destination of the server CUPS_SERVER names now; queue "" is the
     // default destination. The open fails (not ready) unless the destination
     // exists, accepts jobs and is not stopped; the job is created at the
-    // first byte written.
-    DosStatus open(std::string_view queue, std::unique_ptr<PortStream>& out);
+    // first byte that goes out. By format, the job takes the stream raw or as
+    // rendered PDF pages on the queue's default media (else on paper).
+    DosStatus open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
+                   std::unique_ptr<PortStream>& out);
 
     const SpoolerLimits& limits() const { return limits_; }
     bool isSilent(const std::string& server) const;
     void markSilent(const std::string& server);
+    // A failed job whose cancel did not reach its server (gone, restarting):
+    // cancelled at the next check on that server, or at the latest when the
+    // spooler goes at the end of the run, so that none stays held.
+    void owesCancel(const std::string& server, const std::string& queue, int jobId);
 
 private:
+    struct OwedCancel {
+        std::string server;
+        std::string queue;
+        int jobId;
+    };
+    void cancelOwed(http_t* http, const std::string& server);
+
     SpoolerLimits limits_;
+    std::vector<OwedCancel> owed_;
     std::string silentServer_;
     std::chrono::steady_clock::time_point silentUntil_{};
 };

@@ -106,17 +106,30 @@ DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<P
     return DosStatus::success();
 }
 
-DosStatus openPortDestination(std::string_view destination, int timeoutMs, CupsSpooler& spooler,
-                              std::unique_ptr<PortStream>& out) {
+DosStatus openPortDestination(std::string_view destination, int timeoutMs, pdf::PaperSize paper,
+                              CupsSpooler& spooler, std::unique_ptr<PortStream>& out) {
     if (destination.empty()) {
         return DosStatus::failure(dos::notReady);
     }
-    const std::string head = upperAscii(destination.substr(0, 5));
-    if (head == "CUPS" && destination.size() == 4) {
-        return spooler.open({}, out);
+    struct Queue {
+        std::string_view name;
+        CupsFormat format;
+    };
+    static constexpr Queue kQueues[] = {{"CUPS", CupsFormat::byQueue},
+                                        {"CUPS-RAW", CupsFormat::raw},
+                                        {"CUPS-PDF", CupsFormat::pdf}};
+    const std::string upper = upperAscii(destination);
+    for (const Queue& q : kQueues) {
+        if (upper == q.name) {
+            return spooler.open({}, q.format, paper, out);
+        }
+        if (upper.size() > q.name.size() && upper.compare(0, q.name.size(), q.name) == 0 &&
+            upper[q.name.size()] == ':') {
+            return spooler.open(destination.substr(q.name.size() + 1), q.format, paper, out);
+        }
     }
-    if (head == "CUPS:") {
-        return spooler.open(destination.substr(5), out);
+    if (upper.compare(0, 4, "PDF:") == 0) {
+        return openPdfFilePort(std::string(destination.substr(4)), paper, out);
     }
     return openHostPort(std::string(destination), timeoutMs, out);
 }

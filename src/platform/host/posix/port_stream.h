@@ -1,5 +1,5 @@
 // Output streams behind the DOS devices: NUL, a host file or device file,
-// and a CUPS queue.
+// a CUPS queue, and a PDF file of the rendered pages.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/pdf/page_renderer.h"
 #include "platform/platform.h"
 
 namespace qv {
@@ -20,6 +21,9 @@ public:
     virtual DosStatus close() = 0;
     // The host descriptor behind the stream, or -1 (NUL, a queue).
     virtual int hostFd() const { return -1; }
+    // The job the stream takes next: its name, and how the printer stream
+    // reads for a port that renders it. Ports that do neither ignore it.
+    virtual void describeJob(const PrintJobInfo& info) { (void)info; }
 };
 
 // Takes every byte and keeps none (NUL, and ports opened for reading).
@@ -30,10 +34,24 @@ std::unique_ptr<PortStream> makeDiscardingPort();
 // A write that makes no progress for timeoutMs fails, so a stuck device never hangs.
 DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<PortStream>& out);
 
+// pdf:PATH: the stream as PDF pages, which replace the file whole at the end of
+// a job that printed a page. Not ready when PATH is not a file that can be written.
+DosStatus openPdfFilePort(const std::string& path, pdf::PaperSize paper,
+                          std::unique_ptr<PortStream>& out);
+
+// The stream written to the open file fd (owned from now on) as PDF pages; the
+// close writes a whole PDF even when nothing was printed.
+std::unique_ptr<PortStream> makePdfFileStream(int fd, pdf::PaperSize paper);
+
+// How a CUPS queue takes the stream: raw queues the bytes, others rendered pages.
+enum class CupsFormat { byQueue, raw, pdf };
+
 class CupsSpooler;
 
-// "cups", "cups:QUEUE" (a destination of the spooler), a host path, or "" (not ready).
-DosStatus openPortDestination(std::string_view destination, int timeoutMs, CupsSpooler& spooler,
-                              std::unique_ptr<PortStream>& out);
+// "cups", "cups:QUEUE", "cups-raw[:QUEUE]", "cups-pdf[:QUEUE]" (destinations of
+// the spooler), "pdf:PATH", a host path, or "" (not ready). paper: the size of
+// rendered pages where no queue says its own.
+DosStatus openPortDestination(std::string_view destination, int timeoutMs, pdf::PaperSize paper,
+                              CupsSpooler& spooler, std::unique_ptr<PortStream>& out);
 
 }  // namespace qv

@@ -10,8 +10,11 @@ namespace qv {
 struct PosixConfig {
     std::map<char, std::string> drives{{'C', "/"}};  // letter -> host directory
     std::string startDirectory;                      // host dir current at start (cwd)
-    // Port destinations: "cups", "cups:QUEUE", a host path, "" = not ready.
+    // Port destinations: "cups", "cups:QUEUE", "cups-raw:QUEUE", "cups-pdf:QUEUE",
+    // "pdf:PATH", a host path, "" = not ready.
     std::string lpt1 = "cups", lpt2, com1 = "/dev/ttyS0";
+    // Names the paper of pages rendered where no queue says its own.
+    std::string papersizeFile = "/etc/papersize";
     // How long a port write may make no progress before it counts as failed.
     int portTimeoutMs = 10000;
     // How long a CUPS destination check may take in all, and how long a

@@ -733,8 +733,9 @@ DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle&
     }
     if (destination == nullptr || mode == OpenMode::read) {
         file.port = makeDiscardingPort();  // reads of a device answer no bytes
-    } else if (DosStatus status =
-                   openPortDestination(*destination, config_.portTimeoutMs, spooler_, file.port);
+    } else if (DosStatus status = openPortDestination(*destination, config_.portTimeoutMs,
+                                                      pdf::systemPaperSize(config_.papersizeFile),
+                                                      spooler_, file.port);
                !status) {
         return status;
     }
@@ -977,6 +978,22 @@ DosStatus PosixDosFiles::setFileTime(FileHandle h, std::uint16_t date, std::uint
         return DosStatus::failure(dosErrorOf(errno));
     }
     file->stamp = stamp;
+    return DosStatus::success();
+}
+
+DosStatus PosixDosFiles::describeJob(FileHandle h, const PrintJobInfo& info) {
+    OpenFile* file = fileOf(h);
+    if (file == nullptr) {
+        return DosStatus::failure(dos::invalidHandle);
+    }
+    if (info.pdfFile && !file->port) {
+        // From here on the file takes rendered pages; the port owns its descriptor.
+        file->port = makePdfFileStream(file->fd, pdf::systemPaperSize(config_.papersizeFile));
+        file->fd = -1;
+    }
+    if (file->port) {
+        file->port->describeJob(info);
+    }
     return DosStatus::success();
 }
 

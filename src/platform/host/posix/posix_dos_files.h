@@ -47,6 +47,7 @@ public:
     DosStatus setFileTime(FileHandle h, std::uint16_t date, std::uint16_t time) override;
     bool isDevice(FileHandle h) override;
     bool sameFile(FileHandle a, FileHandle b) override;
+    DosStatus describeJob(FileHandle h, const PrintJobInfo& info) override;
 
     DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) override;
     DosStatus remove(std::string_view path) override;
