@@ -22,25 +22,14 @@ constexpr const char* kHelp =
     "                     on a monochrome terminal); default: the start directory\n"
     "  QUENVARIL_DRIVES   drive letters to host directories, e.g.\n"
     "                     \"C=/;D=/mnt/usb;H=/home/ann\" (default C=/)\n"
-    "  QUENVARIL_LPT1     LPT1 (and PRN): cups, cups:QUEUE, or a device or file\n"
-    "                     path (default cups)\n"
+    "  QUENVARIL_LPT1     LPT1 (and PRN): cups or cups:QUEUE (raw queues get the\n"
+    "                     printer stream, others its pages as PDF), cups-raw:QUEUE,\n"
+    "                     cups-pdf:QUEUE, pdf:PATH (the pages into a PDF file),\n"
+    "                     or a device or file path (default cups)\n"
     "  QUENVARIL_LPT2     LPT2, likewise (default: none, not ready)\n"
     "  QUENVARIL_COM1     COM1 (and AUX), likewise (default /dev/ttyS0)\n"
     "  NO_COLOR           show the monochrome display\n"
     "  ESCDELAY           milliseconds that tell a lone Esc from Alt+key (25)\n";
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The last frame as plain text, down to its last non-blank row: the program's
 // screen leaves with the terminal's alternate screen, so the sign-off is
@@ -51,7 +40,7 @@ std::string lastFrameText(const qv::VideoBuffer& video) {
     for (int row = 0; row < qv::kScreenRows; ++row) {
         std::string line;
         for (int col = 0; col < qv::kScreenCols; ++col) {
-            appendUtf8(line, qv::term::cp437ToUnicode(video.at(row, col).ch));
+            qv::term::appendUtf8(line, qv::term::cp437ToUnicode(video.at(row, col).ch));
         }
         line.erase(line.find_last_not_of(' ') + 1);
         pending += line;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/pdf/cp437_utf8.h"
 #include "platform/host/pdf/page_renderer.h"
+#include "platform/host/terminal/cp437_glyphs.h"
 #include "support/pdf_text.h"
 
 namespace qv {
@@ -95,13 +95,13 @@ TEST(PdfRenderer, StreamsBecomePagesWithTheirText) {
         {"a box-drawing header",
          header(),
          {},
-         {{pdf::cp437ToUtf8(header().substr(0, 78)),
-           pdf::cp437ToUtf8("\xb3 Filename:     \xb3 A.TXT" + std::string(54, ' ') + "\xb3"),
-           pdf::cp437ToUtf8(header().substr(header().size() - 80, 78))}}},
+         {{term::cp437ToUtf8(header().substr(0, 78)),
+           term::cp437ToUtf8("\xb3 Filename:     \xb3 A.TXT" + std::string(54, ' ') + "\xb3"),
+           term::cp437ToUtf8(header().substr(header().size() - 80, 78))}}},
         {"bytes 128 to 254 as their glyphs",
          bytesFrom(128, 190) + "\r\n" + bytesFrom(191, 254),
          {},
-         {{pdf::cp437ToUtf8(bytesFrom(128, 190)), pdf::cp437ToUtf8(bytesFrom(191, 254))}}},
+         {{term::cp437ToUtf8(bytesFrom(128, 190)), term::cp437ToUtf8(bytesFrom(191, 254))}}},
         {"control bytes take no cell",
          "a\x01\x1b\x07\x0e\x7f"
          "b\tc\r\n",

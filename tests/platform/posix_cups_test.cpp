@@ -8,6 +8,8 @@
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/posix_temp_tree.h"
 #include "support/cups_server.h"
+#include "support/pdf_text.h"
+#include "support/require.h"
 #include "support/silent_listener.h"
 
 namespace qv {
@@ -29,6 +31,25 @@ protected:
     PosixConfig config(const std::string& lpt1) { return portConfig(tree, lpt1); }
 
     test::TempTree tree;
+};
+
+constexpr const char* kGenericPdfPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+
+// A raw queue (the fixture's) and, beside it on the same device, one with the
+// driver of CUPS's generic PDF printer.
+class PosixCupsQueues : public PosixCups {
+protected:
+    void SetUp() override {
+        PosixCups::SetUp();
+        if (IsSkipped() || HasFatalFailure() ||
+            !test::requireOrSkip(::access(kGenericPdfPpd, R_OK) == 0 &&
+                                     ::access("/usr/lib/cups/filter/pdftopdf", X_OK) == 0,
+                                 "CUPS's generic PDF printer", "apt-get install cups-filters") ||
+            !test::requirePoppler())
+            return;
+        ASSERT_TRUE(server.addQueue(kDriverQueue, kGenericPdfPpd));
+    }
+    static constexpr const char* kDriverQueue = "qvpdf";
 };
 
 // The bounds are 3 s for a check and 10 s without progress in a job; the
@@ -156,6 +177,111 @@ TEST_F(PosixCups, JobThatStallsFailsWithinTheProgressBound) {
     EXPECT_EQ(files.open("LPT1", OpenMode::write, next).error, dos::notReady);
     EXPECT_LT(steady_clock::now() - closed, 2s);
     server.resume();
+}
+
+// A raw queue takes the printer stream as it is, a queue with a driver the
+// rendered pages as application/pdf; cups-raw: and cups-pdf: force either.
+TEST_F(PosixCupsQueues, EachQueueGetsTheStreamOrThePages) {
+    if (IsSkipped())
+        return;
+    const std::string stream = "\x1b@Hello \xc4\xc4 world\r\nsecond line\r\n\x0c\r\nnext page";
+    const std::string raw = server.queue(), driver = kDriverQueue;
+    // Pages take the queue's default media (the PPD's Letter), else the system's paper.
+    tree.file("papersize", "# the system's paper\na4\n");
+    struct Case {
+        std::string destination;
+        std::string queue;
+        bool pages;
+        double width;
+    };
+    const Case cases[] = {{"cups:" + raw, raw, false, 0},
+                          {"cups:" + driver, driver, true, 612},
+                          {"cups-raw:" + driver, driver, false, 0},
+                          {"cups-pdf:" + raw, raw, true, 595.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        PosixConfig withPaper = config(c.destination);
+        withPaper.papersizeFile = tree / "papersize";
+        PosixDosFiles files(withPaper);
+        FileHandle h = kNoHandle;
+        ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+        PrintJobInfo info;
+        info.title = "REPORT.TXT";
+        info.initialize = {27, 64};
+        ASSERT_TRUE(files.describeJob(h, info));
+        std::size_t written = 0;
+        ASSERT_TRUE(files.write(h, stream.data(), stream.size(), written));
+        ASSERT_TRUE(files.close(h));
+        const auto received = server.waitForJob(60s);
+        ASSERT_TRUE(received.has_value()) << "no job reached the device";
+        const auto jobs = server.jobs(c.queue, false);
+        ASSERT_FALSE(jobs.empty());
+        EXPECT_EQ(jobs.back().title, "REPORT.TXT");
+        if (!c.pages) {
+            EXPECT_EQ(*received, stream);
+            EXPECT_EQ(jobs.back().format, "application/vnd.cups-raw");
+            continue;
+        }
+        EXPECT_EQ(jobs.back().format, "application/pdf");
+        EXPECT_EQ(test::pdfPages(*received),
+                  (std::vector<std::vector<std::string>>{
+                      {"Hello \u2500\u2500 world", "second line"}, {"next page"}}));
+        const auto facts = test::pdfInfo(*received);
+        ASSERT_TRUE(facts.has_value());
+        EXPECT_NEAR(facts->width, c.width, 1);
+    }
+}
+
+// A stream that prints no page makes no job on a queue that takes pages.
+TEST_F(PosixCupsQueues, NothingPrintedMakesNoPdfJob) {
+    if (IsSkipped())
+        return;
+    PosixDosFiles files(config(std::string("cups:") + kDriverQueue));
+    FileHandle h = kNoHandle;
+    ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+    std::size_t written = 0;
+    ASSERT_TRUE(files.write(h, "\x0c", 1, written));  // the print menu's Formfeed
+    ASSERT_TRUE(files.close(h));
+    EXPECT_TRUE(server.jobs(kDriverQueue, false).empty());
+}
+
+// The scheduler goes away in the middle of a job and comes back, keeping the
+// job it never got whole (held, no document): the job is cancelled as soon as
+// the server answers again, at the latest when the run ends.
+TEST_F(PosixCups, JobCutShortByARestartIsCancelled) {
+    enum class Back { beforeClose, beforeNextCheck, beforeEndOfRun };
+    for (const Back back : {Back::beforeClose, Back::beforeNextCheck, Back::beforeEndOfRun}) {
+        SCOPED_TRACE(static_cast<int>(back));
+        std::string why;
+        {
+            PosixDosFiles files(config("cups:" + server.queue()));
+            FileHandle h = kNoHandle;
+            ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+            std::size_t written = 0;
+            ASSERT_TRUE(files.write(h, "x", 1, written));  // the job is created
+            server.stop();
+            const std::string block(64 * 1024, 'x');
+            DosStatus status = DosStatus::success();
+            for (int i = 0; status && i < 1024; ++i)
+                status = files.write(h, block.data(), block.size(), written);
+            EXPECT_FALSE(status);
+            if (back == Back::beforeClose) {
+                ASSERT_TRUE(server.restart(why)) << why;
+            }
+            EXPECT_FALSE(files.close(h));
+            if (back != Back::beforeClose) {
+                ASSERT_TRUE(server.restart(why)) << why;
+                EXPECT_EQ(server.jobs(server.queue(), true).size(), 1u) << "the server kept it";
+            }
+            if (back == Back::beforeNextCheck) {
+                FileHandle next = kNoHandle;
+                ASSERT_TRUE(files.open("LPT1", OpenMode::write, next));
+                EXPECT_TRUE(server.jobs(server.queue(), true).empty());
+                ASSERT_TRUE(files.close(next));
+            }
+        }
+        EXPECT_TRUE(server.jobs(server.queue(), true).empty());
+    }
 }
 
 }  // namespace

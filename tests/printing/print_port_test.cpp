@@ -1,7 +1,11 @@
-// Print runs whose LPT1 is a failing device or a CUPS queue, and redirect runs.
+// Print runs whose LPT1 is a failing device, a CUPS queue or a PDF file, and
+// redirect runs.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "printing/run_rig.h"
 #include "screen/keys.h"
 #include "support/cups_server.h"
+#include "support/pdf_text.h"
 #include "support/silent_listener.h"
 
 namespace qv::test {
@@ -96,6 +101,7 @@ public:
         config.startDirectory = root.string();
         config.lpt1 = lpt1;
         config.portTimeoutMs = 2000;
+        config.papersizeFile = (root / "papersize").string();  // none: A4
         return config;
     }
     static Platform withSpeaker(const Platform& p, Speaker& speaker) {
@@ -354,7 +360,122 @@ TEST(PrintPort, EditDeviceName) {
     EXPECT_EQ(r.app.settings.deviceNameLength(), 255);
 }
 
+using Pages = std::vector<std::vector<std::string>>;
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Pages pagesOf(const std::string& pdf) {
+    return test::pdfPages(pdf).value_or(Pages{{"<not a PDF>"}});
+}
+
+// pdf:PATH prints into a file: every run that prints a page replaces it with
+// the run's pages; a run that prints nothing (the Formfeed item) leaves it.
+TEST(PrintPort, PdfDestinationHoldsTheLastRunsPages) {
+    if (!test::requirePoppler())
+        return;
+    const auto out = PortRig::makeRoot() / "out.pdf";
+    PortRig r("pdf:" + out.string());
+    r.app.settings.setPmode(1);
+    r.writeFile("papersize", "letter\n");
+    r.writeFile("A.TXT", "alpha\nbeta\n");
+    r.writeFile("B.TXT", "\xc9\xcd\xbb\n\xc8\xcd\xbc\n");
+    r.writeFile("C.TXT", "gamma\n");
+    r.source.tagged = {{"A.TXT", 1}, {"B.TXT", 1}};
+    EXPECT_TRUE(r.print());
+    EXPECT_FALSE(r.job.writeFailed);
+    const std::string first = contentsOf(out);
+    EXPECT_EQ(pagesOf(first),
+              (Pages{{"alpha", "beta"}, {"\u2554\u2550\u2557", "\u255a\u2550\u255d"}}));
+    const auto info = test::pdfInfo(first);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->title, "A.TXT and 1 more");
+    EXPECT_NEAR(info->width, 612, 0.5);
+
+    r.output.formFeedNow();
+    EXPECT_EQ(contentsOf(out), first);
+
+    r.source.tagged = {{"C.TXT", 1}};
+    EXPECT_TRUE(r.print());
+    EXPECT_EQ(pagesOf(contentsOf(out)), (Pages{{"gamma"}}));
+    std::filesystem::remove_all(out.parent_path());
+}
+
+// A redirect to a name ending in .PDF (any case) writes the pages; a file that
+// prints nothing still gets a PDF a reader opens. Other names get the stream.
+TEST(PrintPort, RedirectNamedPdfWritesPages) {
+    if (!test::requirePoppler())
+        return;
+    struct Case {
+        const char* name;
+        const char* text;
+        Pages pages;  // empty: the stream is expected
+    };
+    const Case cases[] = {{"out.pdf", "one\ntwo\n", {{"one", "two"}}},
+                          {"SUB\\OUT.Pdf", "\x80\x9b\n", {{"\u00c7\u00a2"}}},
+                          {"EMPTY.PDF", "", {}},
+                          {"OUT.PDX", "one\ntwo\n", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortRig r("");
+        std::filesystem::create_directory(r.root / "SUB");
+        r.writeFile("A.TXT", c.text);
+        r.sim.type(c.name);
+        r.sim.key(key::Enter);
+        ASSERT_NO_THROW(r.run.redirectToFile(r.source));
+        EXPECT_FALSE(r.job.writeFailed);
+        std::string path = c.name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::string written = r.readFile(path);
+        if (std::string(c.name) == "OUT.PDX") {
+            EXPECT_EQ(written, "one\r\ntwo\r\n");
+            continue;
+        }
+        const auto info = test::pdfInfo(written);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->pages, std::max<int>(1, static_cast<int>(c.pages.size())));
+        EXPECT_EQ(info->title, "A.TXT");
+        EXPECT_NEAR(info->width, 595.3, 0.5);  // no papersize file: A4
+        EXPECT_EQ(pagesOf(written), c.pages);
+    }
+}
+
 class PrintCups : public test::CupsTest {};
+
+// Jobs carry the names of the files they print, and the user's name.
+TEST_F(PrintCups, JobsAreNamedByTheirFiles) {
+    struct Case {
+        std::vector<std::pair<std::string, std::uint8_t>> tagged;
+        const char* typed;  // over the name box when nothing is tagged
+        const char* title;
+    };
+    const Case cases[] = {
+        {{{"REPORT.TXT", 2}}, nullptr, "REPORT.TXT"},
+        {{{"REPORT.TXT", 1}, {"A.TXT", 1}, {"B.TXT", 1}}, nullptr, "REPORT.TXT and 2 more"},
+        {{}, "B.TXT", "B.TXT"}};
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        PortRig r("cups:" + server.queue());
+        for (const char* name : {"REPORT.TXT", "A.TXT", "B.TXT"})
+            r.writeFile(name, "text\n");
+        r.source.tagged = c.tagged;
+        if (c.typed != nullptr) {
+            r.sim.type(c.typed);
+            r.sim.key(key::Enter);
+        }
+        EXPECT_TRUE(r.print());
+        EXPECT_FALSE(r.job.writeFailed);
+        ASSERT_TRUE(server.waitForJob(30s).has_value());
+        const auto jobs = server.jobs(server.queue(), false);
+        ASSERT_FALSE(jobs.empty());
+        EXPECT_EQ(jobs.back().title, c.title);
+        EXPECT_EQ(jobs.back().user, user->pw_name);
+    }
+}
 
 TEST_F(PrintCups, TaggedFileArrivesAsTheExpectedStream) {
     PortRig r("cups:" + server.queue());

@@ -1,6 +1,7 @@
 #include "support/cups_server.h"
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <netinet/in.h>
@@ -220,14 +221,7 @@ bool CupsServer::start(std::string& why) {
     if (!writeConfiguration(why)) {
         return false;
     }
-    daemon_ =
-        spawn({kCupsd, "-f", "-c", dir_ + "/root/cupsd.conf", "-s", dir_ + "/root/cups-files.conf"},
-              dir_ + "/log/cupsd.out");
-    if (daemon_ <= 0) {
-        why = "cannot start cupsd";
-        return false;
-    }
-    if (!waitUntilListening(why)) {
+    if (!startDaemon(why)) {
         return false;
     }
     // Without -m, CUPS 2.4 makes a raw queue; socket:// because a raw job to
@@ -238,6 +232,51 @@ bool CupsServer::start(std::string& why) {
         return false;
     }
     return true;
+}
+
+bool CupsServer::startDaemon(std::string& why) {
+    daemon_ =
+        spawn({kCupsd, "-f", "-c", dir_ + "/root/cupsd.conf", "-s", dir_ + "/root/cups-files.conf"},
+              dir_ + "/log/cupsd.out");
+    if (daemon_ <= 0) {
+        why = "cannot start cupsd";
+        return false;
+    }
+    return waitUntilListening(why);
+}
+
+bool CupsServer::restart(std::string& why) {
+    stop();
+    return startDaemon(why);
+}
+
+bool CupsServer::addQueue(const std::string& name, const std::string& ppd) {
+    std::vector<std::string> args{"-p", name, "-E", "-v",
+                                  "socket://127.0.0.1:" + std::to_string(devicePort_)};
+    if (!ppd.empty()) {
+        args.insert(args.end(), {"-P", ppd});
+    }
+    return admin(kLpadmin, args);
+}
+
+std::vector<CupsServer::Job> CupsServer::jobs(const std::string& queue, bool activeOnly) const {
+    std::vector<Job> result;
+    http_t* http =
+        httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (http == nullptr) {
+        return result;
+    }
+    cups_job_t* list = nullptr;
+    const int count = cupsGetJobs2(http, &list, queue.c_str(), 0,
+                                   activeOnly ? CUPS_WHICHJOBS_ACTIVE : CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i) {
+        result.push_back({list[i].id, list[i].title ? list[i].title : "",
+                          list[i].user ? list[i].user : "", list[i].format ? list[i].format : "",
+                          list[i].state});
+    }
+    cupsFreeJobs(count, list);
+    httpClose(http);
+    return result;
 }
 
 bool CupsServer::admin(const std::string& command, const std::vector<std::string>& args) const {

@@ -36,6 +36,23 @@ public:
     // hangs with its connections open.
     void pause();
     void resume();
+    // Starts the stopped scheduler again on its port, with its queues and the
+    // jobs it kept; false with the reason in why.
+    bool restart(std::string& why);
+
+    // One more queue on the same device: with the driver of a PPD file, or raw
+    // when ppd is empty.
+    bool addQueue(const std::string& name, const std::string& ppd);
+
+    struct Job {
+        int id = 0;
+        std::string title;
+        std::string user;
+        std::string format;
+        int state = 0;  // ipp_jstate_t
+    };
+    // The queue's jobs, only those not yet completed when activeOnly.
+    std::vector<Job> jobs(const std::string& queue, bool activeOnly) const;
 
     // For CUPS_SERVER: "127.0.0.1:PORT".
     std::string address() const;
@@ -53,6 +70,7 @@ public:
 
 private:
     bool writeConfiguration(std::string& why);
+    bool startDaemon(std::string& why);
     bool waitUntilListening(std::string& why);
     void listen();
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/pdf/cp437_utf8.h"
+#include "platform/host/terminal/cp437_glyphs.h"
 
 namespace qv::pdf {
 
@@ -86,7 +86,7 @@ void measure(PageFace& face) {
     for (unsigned b = kFirstGlyph; b <= kLastGlyph; ++b) {
         const char32_t cp = term::cp437ToUnicode(static_cast<std::uint8_t>(b));
         std::string utf8;
-        appendUtf8(cp, utf8);
+        term::appendUtf8(utf8, cp);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),

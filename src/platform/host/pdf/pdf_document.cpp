@@ -2,7 +2,7 @@
 
 #include <cairo-pdf.h>
 
-#include "platform/host/pdf/cp437_utf8.h"
+#include "platform/host/terminal/cp437_glyphs.h"
 
 namespace qv::pdf {
 
@@ -46,7 +46,7 @@ bool PdfDocument::start() {
     surface_ = cairo_pdf_surface_create_for_stream(writeOut, this, layout_.width, layout_.height);
     if (!title_.empty())
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
-                                       cp437ToUtf8(title_).c_str());
+                                       term::cp437ToUtf8(title_).c_str());
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quenvaril");
     cr_ = cairo_create(surface_);
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/pdf/cp437_utf8.h"
 #include "platform/host/posix/cups_spooler.h"
+#include "platform/host/terminal/cp437_glyphs.h"
 
 namespace qv {
 
@@ -181,7 +181,7 @@ public:
 
     void describeJob(const PrintJobInfo& info) override {
         if (!info.title.empty()) {
-            title_ = pdf::cp437ToUtf8(info.title);
+            title_ = term::cp437ToUtf8(info.title);
         }
         if (renderer_) {
             renderer_->describe(info);

@@ -101,4 +101,25 @@ int unicodeToCp437(char32_t cp) {
     return -1;
 }
 
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string cp437ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    return out;
+}
+
 }  // namespace qv::term

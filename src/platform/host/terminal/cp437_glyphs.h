@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace qv::term {
 
@@ -13,5 +15,10 @@ char cp437ToAscii(std::uint8_t ch);
 // The CP437 byte 80h to FFh for a typed Unicode character, or -1 when it has none.
 // Control pictographs (01h to 1Fh, 7Fh) never come back: typing one is not Ctrl+key.
 int unicodeToCp437(char32_t cp);
+
+// Appends the code point (of the Basic Multilingual Plane, as all of CP437's are) as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+// CP437 bytes as UTF-8 text; control bytes come out as their pictographs.
+std::string cp437ToUtf8(std::string_view bytes);
 
 }  // namespace qv::term
