@@ -50,6 +50,17 @@ e2e_wait_for() { e2e_wait_match -F "$1" "${2:-10}"; }
 # e2e_wait_for_regex REGEX [SECONDS]: likewise for an extended regular expression.
 e2e_wait_for_regex() { e2e_wait_match -E "$1" "${2:-10}"; }
 
+# e2e_wait_gone TEXT [SECONDS]: wait until the screen no longer shows TEXT (keys
+# typed before the program waits again may be flushed).
+e2e_wait_gone() {
+  local limit="${2:-10}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    e2e_screen | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  fail "screen kept showing: $1"
+}
+
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 
 # e2e_click ROW COL [BUTTON]: a press and release at the 0-based cell (SGR mouse report).

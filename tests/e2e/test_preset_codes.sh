@@ -4,16 +4,6 @@
 # form feed at the end of the file and the End code the preset set.
 source "$(dirname "$0")/lib.sh"
 
-# Keys typed before the list waits again are flushed: wait until TEXT is gone.
-wait_gone() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    e2e_screen | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  fail "screen kept showing: $1"
-}
-
 work="$E2E_TMP/work"
 data="$E2E_TMP/data"
 mkdir -p "$work" "$data"
@@ -27,7 +17,7 @@ e2e_wait_for "A.TXT"
 e2e_keys F4
 e2e_wait_for "Choose number of printer to install."
 e2e_keys 2
-wait_gone "Choose number of printer to install."
+e2e_wait_gone "Choose number of printer to install."
 e2e_keys s
 e2e_wait_for "[S]ettings"
 e2e_keys s
@@ -35,9 +25,9 @@ e2e_wait_for "DEFAULT SETTINGS"
 e2e_keys r
 e2e_wait_for_regex "R-control codes +ON"
 e2e_keys Escape
-wait_gone "DEFAULT SETTINGS"
+e2e_wait_gone "DEFAULT SETTINGS"
 e2e_keys Escape
-wait_gone "[S]ettings"
+e2e_wait_gone "[S]ettings"
 # Slots down column 1: ".  ROOT", "..", A.TXT.
 e2e_keys Down Down r
 e2e_wait_for "Enter Filename to Redirect"

@@ -9,17 +9,6 @@ mkdir -p "$work" "$data"
 for i in $(seq 1 120); do echo "line $i"; done > "$work/A.TXT"
 printf 'title\nsub\n        one\n        two two\n\f\n' > "$work/B.TXT"
 
-# wait_gone TEXT: wait until the screen no longer shows TEXT (the list then
-# takes keys again; keys typed before that are flushed).
-wait_gone() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    e2e_screen | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  fail "the screen still shows: $1"
-}
-
 e2e_start "$work" "MIRVDATA=$data"
 e2e_wait_for "Press a key"
 e2e_keys x
@@ -33,7 +22,7 @@ for count in "0 2" "1 3" "2 3" "3 3"; do
 done
 e2e_screen | grep -qF "A.TXT" || fail "the preview does not name the file"
 e2e_keys Space
-wait_gone "In print mode"
+e2e_wait_gone "In print mode"
 
 e2e_keys Down F8
 e2e_wait_for "LONGEST LINE:"
@@ -42,7 +31,7 @@ e2e_wait_for_regex "LEFT MARGIN: +8"
 e2e_wait_for_regex "TABS: +No"
 e2e_wait_for_regex "LONGEST LINE: +14"
 e2e_keys Space
-wait_gone "LONGEST LINE:"
+e2e_wait_gone "LONGEST LINE:"
 
 e2e_keys F2
 e2e_wait_for "[M]argins       L:"
