@@ -11,6 +11,7 @@ namespace {
 // The box lines are drawn a little longer than a row is high, so that those
 // of neighbouring rows overlap and join without a hairline between them.
 constexpr double kBarOverlap = 1.04;
+constexpr std::size_t kOutputPiece = 64 * 1024;
 
 cairo_font_face_t* faceOrFallback(const PageFace& face) {
     return face.face != nullptr ? cairo_font_face_reference(face.face)
@@ -34,12 +35,22 @@ PdfDocument::~PdfDocument() {
         cairo_surface_destroy(surface_);
 }
 
+// cairo writes in many small pieces; they go out in large ones.
 cairo_status_t PdfDocument::writeOut(void* closure, const unsigned char* data,
                                      unsigned int length) {
     auto* self = static_cast<PdfDocument*>(closure);
-    if (!self->discard_ && !self->sinkFailed_)
-        self->sinkFailed_ = !self->out_.put(data, length);
+    if (!self->discard_) {
+        self->pending_.insert(self->pending_.end(), data, data + length);
+        if (self->pending_.size() >= kOutputPiece)
+            self->flushPending();
+    }
     return self->sinkFailed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+void PdfDocument::flushPending() {
+    if (!sinkFailed_ && !pending_.empty())
+        sinkFailed_ = !out_.put(pending_.data(), pending_.size());
+    pending_.clear();
 }
 
 bool PdfDocument::start() {
@@ -115,6 +126,7 @@ bool PdfDocument::finish(bool evenWithoutPages) {
             return false;
     }
     cairo_surface_finish(surface_);
+    flushPending();
     return ok();
 }
 

@@ -50,6 +50,7 @@ public:
 
 private:
     static cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int length);
+    void flushPending();
     bool start();
     void setFace(std::uint8_t face);
     bool ok() const;
@@ -63,6 +64,7 @@ private:
     std::array<cairo_scaled_font_t*, 4> scaled_{};
     std::array<double, 4> baseline_{};  // from a row's top to the glyphs' baseline
     std::vector<cairo_glyph_t> run_;
+    std::vector<std::uint8_t> pending_;  // PDF bytes not yet given to out_
     std::size_t pages_ = 0;
     bool sinkFailed_ = false;
     bool discard_ = false;
