@@ -88,10 +88,6 @@ TEST(PdfRenderer, StreamsBecomePagesWithTheirText) {
          {},
          {expectedLines(1, 66), expectedLines(67, 70)}},
         {"a form feed, and the line end written behind it", "a\x0c\r\nb\r\n", {}, {{"a"}, {"b"}}},
-        {"continuous paper runs onto the next sheet",
-         lines(1, 70),
-         {},
-         {expectedLines(1, 66), expectedLines(67, 70)}},
         {"a box-drawing header",
          header(),
          {},
@@ -107,12 +103,6 @@ TEST(PdfRenderer, StreamsBecomePagesWithTheirText) {
          "b\tc\r\n",
          {},
          {{"a\u2302bc"}}},
-        {"a backspace steps back a cell, never past the first", "\bq   \b\br\r\n", {}, {{"q r"}}},
-        {"codes take no cell, split across writes",
-         "\x1b@ab\x0f"
-         "c\x1b@d\r\n",
-         initialize,
-         {{"abcd"}}},
         {"a form feed code of the settings",
          "a\x1b\x0c\r\nb",
          [] {

@@ -144,13 +144,15 @@ void PrinterStreamReader::takeByte(std::uint8_t b) {
         return;  // other control bytes take no cell
     lineEndOfPageBreak_ = false;
     const std::uint32_t width = cellUnits();
+    // Past the sheet's edge nothing more fits: the head stays where it is.
+    if (x_ + width > lineUnitsOnSheet_)
+        return;
     // Blanks are set too, so that the text read from the page keeps its spaces.
-    if (x_ + width <= lineUnitsOnSheet_ && glyphs_.size() < maxGlyphs_) {
+    if (glyphs_.size() < maxGlyphs_) {
         glyphs_.push_back({x_, static_cast<std::uint16_t>(row_), b, face_});
         marked_ = marked_ || b != kSpace;
     }
-    // Past the sheet's edge the head stays put: nothing more fits on the line.
-    x_ = std::min(x_ + width, lineUnitsOnSheet_);
+    x_ += width;
 }
 
 void PrinterStreamReader::lineFeed() {
