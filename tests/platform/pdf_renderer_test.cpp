@@ -126,25 +126,33 @@ TEST(PdfRenderer, StreamsBecomePagesWithTheirText) {
 }
 
 // Pica sets 80 cells and Compress 132 on the same 8-inch line, centred on the
-// sheet; the sheet is the paper asked for and the title the job's.
+// sheet, and NLQ the heavy face; the sheet is the paper asked for and the
+// title the job's.
 TEST(PdfRenderer, PitchCodesPaperAndTitle) {
     if (!test::requirePoppler())
         return;
     PrintJobInfo form;
     form.compress = {15};
     form.pica = {18};
+    form.nlq = {27, 120, 1};
     form.title = "R\x84PORT.TXT and 2 more";
     const std::string pica(80, 'p'), compressed(132, 'c');
     for (const pdf::PaperSize paper : {pdf::kA4, pdf::kLetter}) {
-        const std::string pdf =
-            render(pica + "\r\n\x0f" + compressed + "\x12\r\n" + pica + "\r\n", form, paper);
+        const std::string pdf = render(
+            pica + "\r\n\x0f" + compressed + "\x12\r\n" + pica + "\r\n\x1bx\x01heavy", form, paper);
         const auto info = test::pdfInfo(pdf);
         ASSERT_TRUE(info.has_value());
         EXPECT_NEAR(info->width, paper.width, 0.5);
         EXPECT_NEAR(info->height, paper.height, 0.5);
         EXPECT_EQ(info->title, "R\u00e4PORT.TXT and 2 more");
-        const auto words = test::pdfWords(pdf);
-        ASSERT_EQ(words.size(), 3u);
+        const auto fonts = test::pdfFonts(pdf);
+        ASSERT_EQ(fonts.size(), 2u);
+        EXPECT_EQ(fonts[0].find("Bold"), std::string::npos) << fonts[0];
+        EXPECT_NE(fonts[1].find("Bold"), std::string::npos) << fonts[1];
+        auto words = test::pdfWords(pdf);
+        ASSERT_EQ(words.size(), 4u);
+        EXPECT_EQ(words.back().text, "heavy");
+        words.pop_back();
         const double left = (paper.width - 576) / 2;
         for (const auto& word : words) {
             SCOPED_TRACE(word.text);

@@ -111,6 +111,25 @@ std::optional<std::vector<std::vector<std::string>>> pdfPages(const std::string&
     return pages;
 }
 
+std::vector<std::string> pdfFonts(const std::string& pdf) {
+    const ScratchPdf file(pdf);
+    const auto table = output("/usr/bin/pdffonts '" + file.path() + "'");
+    std::vector<std::string> fonts;
+    if (!table)
+        return fonts;
+    std::istringstream lines(*table);
+    std::string line;
+    std::getline(lines, line);  // the heading and its rule
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::string name = line.substr(0, line.find(' '));
+        if (name.size() > 7 && name[6] == '+')
+            name.erase(0, 7);
+        fonts.push_back(name);
+    }
+    return fonts;
+}
+
 std::vector<PdfWord> pdfWords(const std::string& pdf) {
     const ScratchPdf file(pdf);
     const auto html =

@@ -8,7 +8,7 @@
 
 namespace qv::test {
 
-// Whether pdfinfo and pdftotext are installed; skips (or fails under
+// Whether pdfinfo, pdftotext and pdffonts are installed; skips (or fails under
 // QV_REQUIRE_ALL) when not, like requireOrSkip.
 [[nodiscard]] bool requirePoppler();
 
@@ -24,6 +24,9 @@ std::optional<PdfInfo> pdfInfo(const std::string& pdf);
 // The text of every page, each page's lines without their line ends and
 // without trailing blanks; nullopt when poppler does not take the bytes.
 std::optional<std::vector<std::vector<std::string>>> pdfPages(const std::string& pdf);
+
+// The names of the fonts the PDF uses (pdffonts), subset tags removed.
+std::vector<std::string> pdfFonts(const std::string& pdf);
 
 struct PdfWord {
     std::string text;

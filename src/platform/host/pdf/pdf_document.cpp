@@ -39,7 +39,7 @@ PdfDocument::~PdfDocument() {
 cairo_status_t PdfDocument::writeOut(void* closure, const unsigned char* data,
                                      unsigned int length) {
     auto* self = static_cast<PdfDocument*>(closure);
-    if (!self->discard_) {
+    if (!self->discard_ && !self->sinkFailed_) {
         self->pending_.insert(self->pending_.end(), data, data + length);
         if (self->pending_.size() >= kOutputPiece)
             self->flushPending();
