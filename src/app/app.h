@@ -29,6 +29,7 @@
 #include "settings/startup_state.h"
 #include "setup/preferences_box.h"
 #include "setup/setting_toggles.h"
+#include "viewer/text_viewer.h"
 
 namespace qv {
 
@@ -60,6 +61,9 @@ public:
     PrinterOutput printerOutput;
     PrintRun printRun;
     PrintMenu printMenu;
+
+    // The viewer.
+    TextViewer viewer;
 
     // Setup.
     SettingToggles toggles;

@@ -100,6 +100,10 @@ void SimPlatform::mouseRelease(SimButton b) {
     script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::release, .button = b});
 }
 
+void SimPlatform::mouseWheel(int notches) {
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::wheel, .notches = notches});
+}
+
 void SimPlatform::click(int row, int col, SimButton b) {
     mouseMove(row, col);
     mousePress(b);
