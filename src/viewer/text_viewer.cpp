@@ -268,23 +268,25 @@ TextViewer::Step TextViewer::wheelStep(int notches) {
     if (notches == 0 || fitsOnScreen_) {
         return Step::none;
     }
-    window_.seek(pageTop_);
-    batchMove_ = true;
+    // Line by line, each drawn, so the wheel stops where Down and Up stop.
     for (int i = 0; i < kWheelLines * std::abs(notches); ++i) {
+        if (i > 0) {
+            redraw();
+        }
+        window_.seek(pageTop_);
         if (notches > 0) {
-            lineDown();
             if (endState_ != 0) {
                 break;
             }
+            lineDown();
         } else {
             lineUp();
             if (atStart_) {
+                goToTop();
                 break;
             }
         }
     }
-    batchMove_ = false;
-    clearTextArea();
     return Step::moved;
 }
 

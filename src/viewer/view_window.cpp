@@ -136,10 +136,17 @@ void ViewWindow::rewind() {
     pos_ = 0;
 }
 
+std::uint64_t ViewWindow::fileSize(std::uint64_t otherwise) {
+    std::uint64_t size = 0;
+    return files_.seek(file_, 0, SeekFrom::end, size) ? size : otherwise;
+}
+
 void ViewWindow::seek(std::uint64_t offset) {
     const bool inside = windowStart_ != kNothingLoaded && offset >= windowStart_ &&
                         offset - windowStart_ <= limit();
     if (!inside) {
+        // A file that shrank while viewed ends where it ends now.
+        offset = std::min(offset, fileSize(offset));
         windowStart_ = offset - offset % kHalf;
         loadBlock(windowStart_, 0, kSize);
         slid = true;
@@ -148,10 +155,7 @@ void ViewWindow::seek(std::uint64_t offset) {
 }
 
 void ViewWindow::seekNearEnd() {
-    std::uint64_t size = 0;
-    if (!files_.seek(file_, 0, SeekFrom::end, size)) {
-        size = position();  // the data met so far is all there is to go by
-    }
+    const std::uint64_t size = fileSize(position());
     const std::uint64_t last = size == 0 ? 0 : size - 1;
     std::uint64_t start = last - last % kHalf;
     if (start >= kHalf) {

@@ -54,6 +54,8 @@ private:
     static constexpr unsigned kSlidesPerFrame = 1024;
 
     std::size_t limit() const { return dataEnd_ < kSize ? dataEnd_ : kSize; }
+    // The file's size now, or `otherwise` when it cannot be told.
+    std::uint64_t fileSize(std::uint64_t otherwise);
     void slideForward();
     void slideBackward();
     void noteSlide();

@@ -16,6 +16,9 @@ KeyCode SimKeyboard::takeKey() {
 }
 
 void SimInputWait::waitForInput() {
+    if (onWait) {
+        onWait();
+    }
     if (keyboard_.keysTaken != lastKeysTaken_) {
         lastKeysTaken_ = keyboard_.keysTaken;
         idlePolls_ = 0;

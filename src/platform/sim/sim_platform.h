@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ public:
     void advance(unsigned hundredths);
     // Hundredths the clock has moved on since construction.
     std::uint64_t elapsed() const { return elapsed_; }
+    // Called at every sleep: a test looks at what a timed pause shows.
+    std::function<void()> onSleep;
 
 private:
     SystemDateTime now_{2024, 3, 15, 5, 10, 30, 0, 0};
@@ -144,6 +147,9 @@ public:
     void waitForInput() override;
     void present() override { ++frames; }
     int frames = 0;
+    // Called at every wait, before the script moves on: a test looks at each
+    // screen the program waits on.
+    std::function<void()> onWait;
     bool stalled = false;  // the last EndOfScript came from kStallLimit
 
 private:
