@@ -124,7 +124,8 @@ TEST(Viewer, EmptyFileBeepsPausesAndLeaves) {
     std::uint64_t last = v.t.sim().clock.elapsed();
     v.t.sim().clock.onSleep = [&] {
         const std::uint64_t now = v.t.sim().clock.elapsed();
-        if (v.row(12).substr(35, 11) == "EMPTY FILE!" && v.t.cell(12, 35).attr == 0x07) {
+        if (v.row(12).substr(35, 11) == "EMPTY FILE!" &&
+            v.t.cell(12, 35).attr == v.app().settings.normal()) {
             shownFor += now - last;
         }
         last = now;
@@ -178,7 +179,6 @@ TEST(Viewer, KeysMoveByLinesAndPagesNeverPastTheEnds) {
     for (const MoveCase& c : cases) {
         const std::string text = numberedLines(c.lines, c.lastOpen);
         Viewing v(text);
-        v.t.keys({});
         for (KeyCode k : c.keys) {
             v.t.key(k);
         }
@@ -238,7 +238,7 @@ void pageToTheEndAndBack(const std::string& text) {
     }
     std::vector<std::vector<std::string>> pages;
     SimPlatform& sim = v.t.sim();
-    sim.wait.onWait = [&] {
+    sim.wait.onFrame = [&] {
         if (sim.scriptEmpty() || (sim.script.frontIsKey() && !sim.script.frontArrived)) {
             std::vector<std::string> rows;
             for (int r = 0; r < 24; ++r) {
@@ -471,6 +471,27 @@ TEST(Viewer, WheelMovesThreeLinesANotchWithinTheFile) {
         ASSERT_TRUE(v.run());
         v.expectPage(linesOf(text), top, "wheel to " + std::to_string(top));
     }
+}
+
+TEST(Viewer, LongEndShowsTheBusyBox) {
+    // The last line is megabytes long: End reads back across all of it, and
+    // the frames shown meanwhile hold the box.
+    const std::string text = numberedLines(30) + std::string(6000000, 'z');
+    Viewing v(text);
+    const std::uint8_t normal = v.app().settings.normal(), hl = v.app().settings.highlite();
+    int boxes = 0;
+    v.t.sim().wait.onFrame = [&] {
+        const bool box = v.t.cell(7, 30).ch == 201 && v.t.cell(9, 50).ch == 188 &&
+                         v.t.cell(8, 31).ch == ' ' && v.t.cell(7, 30).attr == normal &&
+                         v.row(8).substr(32, 17) == "Reading file ... " &&
+                         v.t.cell(8, 32).attr == hl && v.t.cell(8, 33).attr == normal &&
+                         v.t.cell(8, 40).attr == hl;
+        boxes += box ? 1 : 0;
+    };
+    EXPECT_TRUE(v.run({key::End}));
+    EXPECT_GE(boxes, 1);
+    auto lines = linesOf(text);
+    v.expectPage(lines, 30 - 23, "the End view");
 }
 
 TEST(Viewer, FiveGigabyteSparseFilePagesToItsEndAndBack) {

@@ -15,9 +15,16 @@ KeyCode SimKeyboard::takeKey() {
     return k;
 }
 
+void SimInputWait::present() {
+    ++frames;
+    if (onFrame) {
+        onFrame();
+    }
+}
+
 void SimInputWait::waitForInput() {
-    if (onWait) {
-        onWait();
+    if (onFrame) {
+        onFrame();
     }
     if (keyboard_.keysTaken != lastKeysTaken_) {
         lastKeysTaken_ = keyboard_.keysTaken;

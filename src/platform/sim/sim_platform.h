@@ -145,11 +145,11 @@ public:
     SimInputWait(SimScript& script, SimMouse& mouse, SimClock& clock, SimKeyboard& keyboard)
         : script_(script), mouse_(mouse), clock_(clock), keyboard_(keyboard) {}
     void waitForInput() override;
-    void present() override { ++frames; }
+    void present() override;
     int frames = 0;
-    // Called at every wait, before the script moves on: a test looks at each
-    // screen the program waits on.
-    std::function<void()> onWait;
+    // Called wherever the host shows a frame (every wait, before the script
+    // moves on, and every present): a test looks at each screen shown.
+    std::function<void()> onFrame;
     bool stalled = false;  // the last EndOfScript came from kStallLimit
 
 private:
