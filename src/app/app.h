@@ -34,6 +34,7 @@
 #include "setup/preferences_box.h"
 #include "setup/setting_toggles.h"
 #include "setup/setup_screens.h"
+#include "viewer/text_viewer.h"
 
 namespace qv {
 
@@ -68,6 +69,9 @@ public:
     FileInspector fileInspector;
     PagePreview pagePreview;
     FormatOptions formatOptions;
+
+    // The viewer.
+    TextViewer viewer;
 
     // Setup.
     SettingToggles toggles;

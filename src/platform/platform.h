@@ -97,6 +97,9 @@ public:
     // Software text pointer: the pointer cell shows (cursorMask & 0xFF) in
     // attribute (cursorMask >> 8) when screenMask is 0.
     virtual void setTextPointer(std::uint16_t screenMask, std::uint16_t cursorMask) = 0;
+    // Wheel notches turned since the last question: negative away from the
+    // user (up), positive towards the user (down). Without a wheel: 0.
+    virtual int wheelNotches() { return 0; }
 };
 
 // ---------------------------------------------------------------- speaker
