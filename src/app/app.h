@@ -14,6 +14,9 @@
 #include "filelist/list_page.h"
 #include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
+#include "filelist/list_tagged_files.h"
+#include "fileops/copy_move.h"
+#include "fileops/delete_rename.h"
 #include "platform/platform.h"
 #include "printing/print_job.h"
 #include "printing/print_menu.h"
@@ -54,12 +57,17 @@ public:
     PullDownMenu pullDownMenu;
     DriveDirs driveDirs;
     ListPrintSource listPrintSource;
+    ListTaggedFiles listTaggedFiles;
 
     // Printing.
     PrintJob printJob;
     PrinterOutput printerOutput;
     PrintRun printRun;
     PrintMenu printMenu;
+
+    // File operations.
+    CopyMove copyMove;
+    DeleteRename deleteRename;
 
     // Setup.
     SettingToggles toggles;
