@@ -32,6 +32,9 @@ void nextDay(SystemDateTime& t) {
 }  // namespace
 
 void SimClock::sleepHundredths(unsigned hundredths) {
+    if (onSleep) {
+        onSleep();
+    }
     advance(hundredths);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ public:
     void advance(unsigned hundredths);
     // Hundredths the clock has moved on since construction.
     std::uint64_t elapsed() const { return elapsed_; }
+    // Called at every sleep, so a test sees what a message shows for a moment.
+    std::function<void()> onSleep;
 
 private:
     SystemDateTime now_{2024, 3, 15, 5, 10, 30, 0, 0};
