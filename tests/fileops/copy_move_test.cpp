@@ -9,6 +9,7 @@
 
 #include "fileops/destination.h"
 #include "fileops/ops_rig.h"
+#include "support/require.h"
 
 namespace qv::test {
 namespace {
@@ -547,6 +548,58 @@ TEST(CopyMove, TheListIsShownAgainAsItWasLessTheTags) {
     EXPECT_EQ(r.t.cell(r.slotOf("C.TXT").row, 1).attr, s.cursor());
     EXPECT_EQ(r.app().listPage.cursor, r.slotOf("C.TXT"));
     EXPECT_EQ(r.t.row(0).substr(1, 16), " QUENVARIL V6.3 ");
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Permissions that root passes through; ctest runs this suite as an ordinary user.
+class CopyMoveAsUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)requireOrSkip(::geteuid() != 0, "an ordinary user, as root may write every file",
+                            "run it through ctest's AsUser entry");
+    }
+};
+
+TEST_F(CopyMoveAsUser, FailuresOfAccessSayWhichSide) {
+    struct Case {
+        const char* what;
+        const char* locked;  // its permissions taken away before the copy
+        fs::perms left;
+        const char* shown;  // at (2,3)
+    };
+    for (const Case& c : {Case{"unreadable source", "A.TXT", fs::perms::none,
+                               "Path not found [N]ext file   [Q]uit"},
+                          Case{"read-only destination", "SUB/A.TXT", fs::perms(0444),
+                               "WRITE PROTECT ON / Too many Files"}}) {
+        OpsRig r;
+        r.t.writeFile("A.TXT", "new");
+        r.t.writeFile("SUB/A.TXT", "old");
+        fs::permissions(r.t.hostPath(c.locked), c.left);
+        r.build();
+        r.tag({"A.TXT"});
+        EXPECT_FALSE(r.copyTo(MoveMode::copy, "SUB", {key::ofChar('y')})) << c.what;
+        EXPECT_EQ(r.t.row(2).substr(3, std::string_view(c.shown).size()), c.shown) << c.what;
+        EXPECT_EQ(r.t.readFile("SUB/A.TXT"), "old") << c.what;
+    }
+}
+
+// A moved source that cannot be deleted stays beside its copy, without a word.
+TEST_F(CopyMoveAsUser, AReadOnlySourceOfAMoveStays) {
+    OpsRig r;
+    r.t.writeFile("A.TXT", "a");
+    r.t.makeDirectory("SUB");
+    fs::permissions(r.t.hostPath("A.TXT"), fs::perms(0444));
+    r.build();
+    r.tag({"A.TXT"});
+    EXPECT_EQ(r.copyTo(MoveMode::move, "SUB"), Refresh::reread);
+    EXPECT_EQ(r.t.readFile("SUB/A.TXT"), "a");
+    EXPECT_EQ(r.t.readFile("A.TXT"), "a");
+    EXPECT_TRUE(r.t.beeps().empty());
 }
 
 }  // namespace

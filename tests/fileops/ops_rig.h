@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "screen/keys.h"
+#include "support/file_size_limit.h"
 #include "support/sim_app.h"
 
 namespace qv::test {
@@ -59,28 +58,6 @@ public:
         return status;
     }
     int copySteps = 0;
-};
-
-// Files may grow to `bytes` only, as on a disk that is nearly full: a longer
-// write comes back short (SIGXFSZ is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        savedAction_ = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, savedAction_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t savedAction_ = SIG_DFL;
 };
 
 class OpsRig {
