@@ -1,6 +1,7 @@
 #include "fileops/copy_move.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "fileops/between_files.h"
@@ -61,7 +62,7 @@ CopyMove::CopyMove(DosFiles& files, SettingsRecord& settings, TextScreen& screen
       input_(input),
       mouse_(mouse),
       tagged_(tagged),
-      copyBuffer_(kCopyBufferSize) {}
+      copyBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kCopyBufferSize)) {}
 
 Refresh CopyMove::copyOrMoveTagged(MoveMode mode) {
     moveMode_ = mode;
@@ -183,10 +184,11 @@ CopyMove::FileEnd CopyMove::copyFile(const std::string& name) {
 }
 
 CopyMove::FileEnd CopyMove::copyBytes(Held& source, Held& copy, std::uint64_t size) {
+    const std::span<std::uint8_t> buffer(copyBuffer_.get(), kCopyBufferSize);
     std::uint64_t done = 0;
     for (;;) {
         CopyStep step;
-        if (const DosStatus moved = files_.copyData(source.h, copy.h, copyBuffer_, step); !moved) {
+        if (const DosStatus moved = files_.copyData(source.h, copy.h, buffer, step); !moved) {
             static_cast<void>(copy.release(false));  // the failure is the one shown
             if (step.readFailed) {
                 return sourceError(moved.error);
@@ -201,7 +203,7 @@ CopyMove::FileEnd CopyMove::copyBytes(Held& source, Held& copy, std::uint64_t si
         }
         done += step.copied;
         showDone(done, size);
-        if (step.copied < copyBuffer_.size()) {
+        if (step.copied < kCopyBufferSize) {
             return FileEnd::copied;
         }
     }

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fileops/destination.h"
 #include "platform/platform.h"
@@ -24,9 +24,10 @@ class TaggedFiles;
 
 enum class MoveMode { copy, move };
 
-// Each step is one host read and write of at most this much (or one copy in
-// the kernel): large steps keep a copy near the speed of the disk.
-inline constexpr std::size_t kCopyBufferSize = std::size_t{1} << 20;
+// Each step is one copy in the kernel of at most this much, or reads and
+// writes through the buffer where the file system has no such copy: large
+// steps keep a copy near the speed of the disk.
+inline constexpr std::size_t kCopyBufferSize = std::size_t{8} << 20;
 
 class CopyMove {
 public:
@@ -67,7 +68,8 @@ private:
     Input& input_;
     Mouse& mouse_;
     TaggedFiles& tagged_;
-    std::vector<std::uint8_t> copyBuffer_;
+    // Not filled in advance: it takes memory only once the buffer is used.
+    std::unique_ptr<std::uint8_t[]> copyBuffer_;
 
     // The operation under way.
     MoveMode moveMode_ = MoveMode::copy;

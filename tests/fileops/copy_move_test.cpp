@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,8 +21,9 @@ namespace fs = std::filesystem;
 std::string bytesOf(std::size_t n, unsigned seed = 1) {
     std::mt19937 random(seed);
     std::string bytes(n, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random());
+    for (std::size_t i = 0; i < n; i += 4) {
+        const std::uint32_t word = random();
+        std::memcpy(bytes.data() + i, &word, std::min<std::size_t>(4, n - i));
     }
     return bytes;
 }
