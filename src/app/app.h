@@ -15,6 +15,9 @@
 #include "filelist/list_page.h"
 #include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
+#include "filelist/list_tagged_files.h"
+#include "fileops/copy_move.h"
+#include "fileops/delete_rename.h"
 #include "platform/platform.h"
 #include "printing/file_inspection.h"
 #include "printing/format_options.h"
@@ -60,6 +63,7 @@ public:
     PullDownMenu pullDownMenu;
     DriveDirs driveDirs;
     ListPrintSource listPrintSource;
+    ListTaggedFiles listTaggedFiles;
 
     // Printing.
     PrintJob printJob;
@@ -72,6 +76,10 @@ public:
 
     // The viewer.
     TextViewer viewer;
+
+    // File operations.
+    CopyMove copyMove;
+    DeleteRename deleteRename;
 
     // Setup.
     SettingToggles toggles;
