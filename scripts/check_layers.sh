@@ -19,6 +19,7 @@ layers=(
 # The headers a folder declares for the others on its level to include.
 level_interfaces=(
   printing/print_file_source.h # what printing needs from whoever hands it files
+  fileops/tagged_files.h       # what the file operations need of the list page
 )
 # <...> headers allowed outside platform; the C++ standard library's (no "."
 # or "/" in the name) always are. None so far.

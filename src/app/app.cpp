@@ -4,15 +4,6 @@
 
 namespace qv {
 
-namespace {
-
-// The entry of every command whose screen is not built yet: it does nothing.
-Refresh notBuiltYet() {
-    return Refresh::none;
-}
-
-}  // namespace
-
 App::App(Platform& p)
     : platform(p),
       mouse(p.mouse, settings, p.wait),
@@ -26,12 +17,17 @@ App::App(Platform& p)
       pullDownMenu(screen, input, mouse, settings, menuBar),
       driveDirs(p.files, settings, screen, input, mouse, startup, listPage, menuBar, pullDownMenu),
       listPrintSource(listPage, listScreen),
+      listTaggedFiles(listPage, listScreen),
       printerOutput(settings, printJob, p.files, screen, input),
       printRun(p, settings, printJob, screen, input, mouse, dateTime, printerOutput),
       printMenu(settings, screen, pullDownMenu, menuBar, printerOutput, listScreen, commands),
       fileInspector(settings, printJob, p.files, screen, input, mouse),
       pagePreview(settings, printRun, screen, input, mouse),
       formatOptions(settings, screen, input, mouse, listScreen),
+      viewer(p.files, p.wait, settings, screen, input, mouse, menuBar,
+             [this] { return listPage.slotName(); }),
+      copyMove(p.files, settings, screen, input, mouse, listTaggedFiles),
+      deleteRename(p.files, settings, screen, input, listTaggedFiles),
       toggles(settings, screen, input, listScreen),
       preferencesBox(settings, screen, input),
       printSettings(printMenu, printerOutput),
@@ -72,7 +68,7 @@ void App::bindCommands() {
         {Command::toggleMouseButtons, [this] { return toggles.toggleMouseButtons(); }},
         {Command::toggleLineNumbers, [this] { return toggles.toggleLineNumbers(); }},
         {Command::toggleBoxGraphics, [this] { return toggles.toggleBoxGraphics(); }},
-        // Screens still to come.
+        {Command::viewFile, [this] { return viewer.runViewer(); }},
         {Command::inspectFile,
          [this] { return fileInspector.inspectUnderCursor(listPrintSource); }},
         {Command::altKeyList, [this] { return setup.help.showKeyList(KeyList::alt); }},
@@ -89,12 +85,11 @@ void App::bindCommands() {
         {Command::formatOptionsFromHelp, [this] { return formatOptions.runFormatOptions(true); }},
         {Command::preview, [this] { return pagePreview.runPreview(listPrintSource); }},
         {Command::colorScreen, [this] { return setup.colors.run(); }},
-        {Command::deleteUnderCursor, notBuiltYet},
-        {Command::renameUnderCursor, notBuiltYet},
-        {Command::viewFile, notBuiltYet},
-        {Command::copyTagged, notBuiltYet},
-        {Command::moveTagged, notBuiltYet},
-        {Command::deleteTagged, notBuiltYet},
+        {Command::deleteUnderCursor, [this] { return deleteRename.deleteUnderCursor(); }},
+        {Command::renameUnderCursor, [this] { return deleteRename.renameUnderCursor(); }},
+        {Command::copyTagged, [this] { return copyMove.copyOrMoveTagged(MoveMode::copy); }},
+        {Command::moveTagged, [this] { return copyMove.copyOrMoveTagged(MoveMode::move); }},
+        {Command::deleteTagged, [this] { return deleteRename.deleteTagged(); }},
         {Command::defaultSettings, [this] { return setup.defaults.run(); }},
         {Command::helpScreen, [this] { return setup.help.showHelpScreen(); }},
         {Command::makeDirectory,

@@ -15,6 +15,9 @@
 #include "filelist/list_page.h"
 #include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
+#include "filelist/list_tagged_files.h"
+#include "fileops/copy_move.h"
+#include "fileops/delete_rename.h"
 #include "platform/platform.h"
 #include "printing/file_inspection.h"
 #include "printing/format_options.h"
@@ -34,6 +37,7 @@
 #include "setup/preferences_box.h"
 #include "setup/setting_toggles.h"
 #include "setup/setup_screens.h"
+#include "viewer/text_viewer.h"
 
 namespace qv {
 
@@ -59,6 +63,7 @@ public:
     PullDownMenu pullDownMenu;
     DriveDirs driveDirs;
     ListPrintSource listPrintSource;
+    ListTaggedFiles listTaggedFiles;
 
     // Printing.
     PrintJob printJob;
@@ -68,6 +73,13 @@ public:
     FileInspector fileInspector;
     PagePreview pagePreview;
     FormatOptions formatOptions;
+
+    // The viewer.
+    TextViewer viewer;
+
+    // File operations.
+    CopyMove copyMove;
+    DeleteRename deleteRename;
 
     // Setup.
     SettingToggles toggles;

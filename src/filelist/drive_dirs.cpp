@@ -55,18 +55,6 @@ bool isSeparator(char c) {
 
 }  // namespace
 
-void scrollDelay(Input& input, std::uint8_t mouseScrollSpeed) {
-    if (mouseScrollSpeed >= 100) {
-        return;
-    }
-    const unsigned d = 100u - mouseScrollSpeed;
-    // The shortest pauses were a few thousand turns of an empty loop: nothing
-    // worth waiting for on this host.
-    if (d > 5) {
-        input.delayHundredths(d / 5);
-    }
-}
-
 DriveDirs::DriveDirs(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
                      Mouse& mouse, StartupState& startup, ListPage& page, MenuBar& bar,
                      PullDownMenu& menu)

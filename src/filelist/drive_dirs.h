@@ -64,7 +64,4 @@ private:
     PullDownMenu& menu_;
 };
 
-// The pause before a repeated mouse action: none at speed 100 or more.
-void scrollDelay(Input& input, std::uint8_t mouseScrollSpeed);
-
 }  // namespace qv

@@ -203,6 +203,10 @@ Refresh ListKeys::run() {
                     r = handleMouse();
                     break;
                 }
+                if (const int notches = mouse_.wheelNotches(); notches != 0) {
+                    wheelMove(notches);
+                    break;
+                }
             }
             if (input_.keyWaiting()) {
                 r = dispatchKey(input_.readKey());
@@ -308,6 +312,16 @@ void ListKeys::statusLineClick(int col) {
             break;
         case StatusField::none:
             break;
+    }
+}
+
+// One row of slots per notch, as Down and Up move the cursor.
+void ListKeys::wheelMove(int notches) {
+    for (int i = 0; i < notches; ++i) {
+        page_.cursorDown();
+    }
+    for (int i = 0; i > notches; --i) {
+        page_.cursorUp();
     }
 }
 

@@ -70,6 +70,7 @@ private:
     void statusLineClick(int col);
     Result listClick(bool tagButton, int row, int col);
     bool moveCursorToCell(int row, int col);
+    void wheelMove(int notches);
     Result perform(ListAction action, Command command, std::uint8_t ch);
     // Runs a command for its owner; what it asks of the main loop is kept
     // until the handler goes back there.

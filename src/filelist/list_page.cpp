@@ -14,15 +14,15 @@ namespace {
 constexpr std::uint8_t kBlank = 0x20;
 constexpr int kPageDnThreshold = 113;  // shownCount below this: one page holds all
 
-SlotPos nextInPageOrder(SlotPos p) {
+}  // namespace
+
+SlotPos ListPage::nextInPageOrder(SlotPos p) {
     if (++p.row > kLastSlotRow) {
         p.row = kFirstSlotRow;
         p.col += kSlotWidth;
     }
     return p;
 }
-
-}  // namespace
 
 ListPage::ListPage(FileList& list, ListScreen& listScreen, SettingsRecord& settings,
                    TextScreen& screen, DosFiles& files, DateTime& dateTime, Input& input)
@@ -126,6 +126,14 @@ bool ListPage::paintSlot(SlotPos p, std::uint8_t colour, bool cursorBar) {
         screen_.writeCell(c.ch, a);
     }
     return taggedAt(p);
+}
+
+void ListPage::repaintSlots() {
+    for (SlotPos p{}; onPage(p); p = nextInPageOrder(p)) {
+        if (!slotEmpty(p)) {
+            paintSlot(p, settings_.normal(), false);
+        }
+    }
 }
 
 void ListPage::drawCursor() {

@@ -77,6 +77,8 @@ public:
     std::uint8_t copiesAt(SlotPos p) const;
     void setCopiesAt(SlotPos p, std::uint8_t n);
     static bool onPage(SlotPos p);
+    // The slot after p down the columns (off the page after the last one).
+    static SlotPos nextInPageOrder(SlotPos p);
 
     // Cursor moves; each repaints the old slot and draws the bar on the new one.
     // The down and right moves answer false at the end of the page.
@@ -88,6 +90,7 @@ public:
     void cursorEnd();
     void drawCursor();
     void repaintCursorSlot();  // the cursor slot in its own colour
+    void repaintSlots();       // every slot in its own colour
 
 private:
     static int slotIndex(SlotPos p);

@@ -17,12 +17,7 @@ bool ListPrintSource::nextTagged(std::string& name, std::uint8_t& copies) {
         copies = page_.copiesAt(page_.cursor);
         page_.toggleTag();
         page_.repaintCursorSlot();
-        SlotPos next = page_.cursor;
-        if (++next.row > kLastSlotRow) {
-            next.row = kFirstSlotRow;
-            next.col += kSlotWidth;
-        }
-        walk_ = next;
+        walk_ = ListPage::nextInPageOrder(page_.cursor);
     } else {
         walk_ = SlotPos{kLastSlotRow + 1, kFirstSlotCol};
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ public:
     // Software text pointer: the pointer cell shows (cursorMask & 0xFF) in
     // attribute (cursorMask >> 8) when screenMask is 0.
     virtual void setTextPointer(std::uint16_t screenMask, std::uint16_t cursorMask) = 0;
+    // Wheel notches turned since the last question: negative away from the
+    // user (up), positive towards the user (down). Without a wheel: 0.
+    virtual int wheelNotches() { return 0; }
 };
 
 // ---------------------------------------------------------------- speaker
@@ -219,6 +223,27 @@ struct PrintJobInfo {
     bool pdfFile = false;
 };
 
+// Where a copy goes: a DOS directory path and, taken exactly, the host name the
+// copy gets (its source's own, so an aliased file keeps the name it had).
+struct CopyTarget {
+    std::string_view directory;
+    std::string_view hostName;
+};
+
+// A copy's destination as it is now.
+struct CopyTargetState {
+    std::uint16_t attributes = 0;
+    std::uint64_t size = 0;
+    bool isSource = false;  // the very file open on the source handle
+};
+
+// One step of copyData.
+struct CopyStep {
+    std::size_t copied = 0;        // bytes the destination stored
+    bool destinationFull = false;  // it stored fewer than the source gave
+    bool readFailed = false;       // on failure: the source's side failed
+};
+
 class DosFiles {
 public:
     virtual ~DosFiles() = default;
@@ -275,6 +300,30 @@ public:
     // a read-only file refuses (access denied). The old contents stay whole
     // until the new ones are on the disk wherever the host allows it.
     virtual DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) = 0;
+
+    // Copies. A copy is written to a scratch file beside its destination and
+    // takes the destination's place only once it is complete, so a failed copy
+    // leaves an existing destination as it was.
+    // The host's own name of the entry a path names (what an alias stands for).
+    virtual DosStatus hostName(std::string_view path, std::string& name) = 0;
+    // fileNotFound when the destination does not exist.
+    virtual DosStatus findCopyTarget(const CopyTarget& target, FileHandle source,
+                                     CopyTargetState& state) = 0;
+    // The scratch file, with the permission bits of source (of the destination
+    // when it replaces one). Fails as a create of the destination would: access
+    // denied for a read-only file, file exists for a directory.
+    virtual DosStatus createCopy(const CopyTarget& target, FileHandle source,
+                                 FileHandle& handle) = 0;
+    // Moves up to buffer.size() bytes from the position of from to that of to,
+    // inside the host where it can, else through buffer. Fewer bytes than asked,
+    // with room left in the destination, means the source has ended.
+    virtual DosStatus copyData(FileHandle from, FileHandle to, std::span<std::uint8_t> buffer,
+                               CopyStep& step) = 0;
+    // Gives to the modification time of from, to the nanosecond.
+    virtual DosStatus copyFileTime(FileHandle from, FileHandle to) = 0;
+    // Closes a copy. keep: it takes its destination's place; otherwise, or when
+    // that fails, the scratch file is removed (as close() does with a copy).
+    virtual DosStatus finishCopy(FileHandle copy, bool keep) = 0;
 
     // attributeMask as DOS takes it: 0 finds normal, read-only and archive
     // files; 10h adds directories; 02h and 04h add hidden and system entries.

@@ -259,4 +259,16 @@ void Input::delayHundredths(unsigned n) {
     }
 }
 
+void scrollDelay(Input& input, std::uint8_t mouseScrollSpeed) {
+    if (mouseScrollSpeed >= 100) {
+        return;
+    }
+    const unsigned d = 100u - mouseScrollSpeed;
+    // The shortest pauses were a few thousand turns of an empty loop: nothing
+    // worth waiting for on this host.
+    if (d > 5) {
+        input.delayHundredths(d / 5);
+    }
+}
+
 }  // namespace qv

@@ -83,4 +83,7 @@ private:
     Mouse& mouse_;
 };
 
+// The pause before a repeated mouse action: none at speed 100 or more.
+void scrollDelay(Input& input, std::uint8_t mouseScrollSpeed);
+
 }  // namespace qv

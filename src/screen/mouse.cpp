@@ -49,6 +49,10 @@ void Mouse::readMousePresses() {
     any = left + right;
 }
 
+int Mouse::wheelNotches() {
+    return present ? device_.wheelNotches() : 0;
+}
+
 void Mouse::waitButtonsUp() {
     if (!present) {
         return;

@@ -29,6 +29,8 @@ public:
     void resetMouse();
     void pollMouse();
     void readMousePresses();
+    // Wheel notches since the last question (negative up); 0 without a mouse.
+    int wheelNotches();
     void waitButtonsUp();
     void mouseShow();
     void mouseHide();

@@ -99,7 +99,7 @@ public:
     QV_BYTE(redirectCodesOff, setRedirectCodesOff, 312)
     QV_BYTE(singleSheet, setSingleSheet, 313)
     QV_BYTE(retraceWait, setRetraceWait, 314)
-    QV_BYTE(copyInProgress, setCopyInProgress, 315)
+    QV_BYTE(destNameFill, setDestNameFill, 315)
     QV_BYTE(mousePointerAttr, setMousePointerAttr, 316)
     QV_BYTE(mousePointerChar, setMousePointerChar, 317)
     QV_BYTE(deviceNameCapacity, setDeviceNameCapacity, 318)

@@ -165,6 +165,14 @@ TEST_F(TerminalBackendTest, MouseReportsMoveThePointerCell) {
     EXPECT_EQ(backend_.composedFrame()[5 * 80 + 10], (Cell{0x18, 0x4F}));
     backend_.hide();
     EXPECT_EQ(backend_.composedFrame()[5 * 80 + 10], backend_.buffer().at(5, 10));
+
+    pty_->type("\x1b[<65;11;6M\x1b[<65;11;6M");
+    int notches = 0;
+    for (int i = 0; i < 100 && notches == 0; ++i) {
+        backend_.waitForInput();
+        notches = backend_.wheelNotches();
+    }
+    EXPECT_EQ(notches, 2);
 }
 
 // The colour count is the terminal's own, also while NO_COLOR shows monochrome.

@@ -235,9 +235,20 @@ TEST(TerminalDecoder, SgrMousePressMotionRelease) {
                                        {K::release, 1, 80, 25},
                                        {K::press, 2, 7, 7},
                                        {K::motion, -1, 9, 9}}));
-    // Wheel, modifiers on a wheel, and malformed reports: nothing.
-    EXPECT_EQ(mouseOf("\x1b[<64;3;3M\x1b[<65;3;3M\x1b[<0;0;3M\x1b[<0;3M"),
-              std::vector<MouseEvent>{});
+    // Malformed reports: nothing.
+    EXPECT_EQ(mouseOf("\x1b[<0;0;3M\x1b[<0;3M"), std::vector<MouseEvent>{});
+}
+
+TEST(TerminalDecoder, WheelNotchesUpAndDownOnly) {
+    using K = MouseEvent::Kind;
+    // Up and down, with a modifier too; the horizontal wheel, a wheel
+    // "release", motion with a wheel bit and extra buttons give nothing.
+    EXPECT_EQ(mouseOf("\x1b[<64;3;4M\x1b[<65;5;6M\x1b[<68;1;1M"
+                      "\x1b[<66;3;3M\x1b[<67;3;3M\x1b[<64;3;3m\x1b[<96;3;3M\x1b[<128;3;3M"),
+              (std::vector<MouseEvent>{
+                  {K::wheelUp, -1, 3, 4}, {K::wheelDown, -1, 5, 6}, {K::wheelUp, -1, 1, 1}}));
+    EXPECT_EQ(mouseOf("\x1b[M`!!\x1b[Ma!!"),  // X10: 32 + 64, 32 + 65
+              (std::vector<MouseEvent>{{K::wheelUp, -1, 1, 1}, {K::wheelDown, -1, 1, 1}}));
     EXPECT_EQ(keysOf("\x1b[<64;3;3M"), Keys{});
 }
 

@@ -75,6 +75,24 @@ TEST(TerminalPointer, ButtonsHeldAndPressCounters) {
     EXPECT_EQ(p.pressCount(7), 0);
 }
 
+TEST(TerminalPointer, WheelNotchesAddUpUntilTaken) {
+    PointerState p;
+    p.apply({K::wheelDown, -1, 4, 4});
+    p.apply({K::wheelDown, -1, 4, 4});
+    p.apply({K::wheelUp, -1, 6, 9});
+    EXPECT_EQ(p.takeWheel(), 1);
+    EXPECT_EQ(p.takeWheel(), 0);
+    EXPECT_EQ(p.position().buttons, 0);  // a wheel holds no button
+    EXPECT_EQ(p.col(), 5);
+    for (int i = 0; i < 5000; ++i) {
+        p.apply({K::wheelUp, -1, 1, 1});
+    }
+    EXPECT_EQ(p.takeWheel(), -PointerState::kMaxWheel);
+    p.apply({K::wheelUp, -1, 1, 1});
+    p.reset();
+    EXPECT_EQ(p.takeWheel(), 0);
+}
+
 TEST(TerminalPointer, QuickClickIsSeenHeldOnce) {
     PointerState p;
     p.apply({K::press, 0, 4, 4});

@@ -51,7 +51,8 @@ SimApp::SimApp(SimAppOptions options) : root_(makeTemporaryRoot()) {
     config.lpt1 = (root_ / "lpt1.out").string();
     config.lpt2 = (root_ / "lpt2.out").string();
     config.com1 = (root_ / "com1.out").string();
-    files_ = std::make_unique<PosixDosFiles>(config);
+    files_ =
+        options.makeFiles ? options.makeFiles(config) : std::make_unique<PosixDosFiles>(config);
     sim_ = std::make_unique<SimPlatform>(*files_, options.colorDisplay);
     app_ = std::make_unique<App>(sim_->platform());
 }

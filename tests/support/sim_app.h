@@ -48,6 +48,9 @@ struct SimAppOptions {
     bool colorDisplay = true;
     // Letters mapped to <tmp>/<letter>/ besides C:.
     std::vector<char> extraDrives{};
+    // Builds the file view from its configuration: a test's own PosixDosFiles
+    // (one with faults, other drive mappings) in place of the plain one.
+    std::function<std::unique_ptr<PosixDosFiles>(PosixConfig)> makeFiles{};
 };
 
 // Stands in for the screens of the given commands and records each call, so a

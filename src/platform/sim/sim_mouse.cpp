@@ -24,6 +24,7 @@ bool SimMouse::reset() {
     xMin = 0, xMax = 639, yMin = 0, yMax = 199;
     x = 320, y = 96;
     std::fill(std::begin(presses_), std::end(presses_), 0);
+    wheel = 0;
     screenMask = 0xFFFF;
     cursorMask = 0x7700;
     return true;
@@ -91,6 +92,9 @@ void SimMouse::apply(const ScriptStep& step) {
             break;
         case ScriptStep::Kind::release:
             buttons = static_cast<std::uint16_t>(buttons & ~bit);
+            break;
+        case ScriptStep::Kind::wheel:
+            wheel += step.notches;
             break;
         case ScriptStep::Kind::key:
             break;

@@ -15,7 +15,17 @@ KeyCode SimKeyboard::takeKey() {
     return k;
 }
 
+void SimInputWait::present() {
+    ++frames;
+    if (onFrame) {
+        onFrame();
+    }
+}
+
 void SimInputWait::waitForInput() {
+    if (onFrame) {
+        onFrame();
+    }
     if (keyboard_.keysTaken != lastKeysTaken_) {
         lastKeysTaken_ = keyboard_.keysTaken;
         idlePolls_ = 0;
@@ -98,6 +108,10 @@ void SimPlatform::mousePress(SimButton b) {
 
 void SimPlatform::mouseRelease(SimButton b) {
     script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::release, .button = b});
+}
+
+void SimPlatform::mouseWheel(int notches) {
+    script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::wheel, .notches = notches});
 }
 
 void SimPlatform::click(int row, int col, SimButton b) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -29,12 +30,13 @@ public:
 enum class SimButton { left = 0, right = 1, middle = 2 };
 
 struct ScriptStep {
-    enum class Kind { key, move, press, release };
+    enum class Kind { key, move, press, release, wheel };
     Kind kind = Kind::key;
     KeyCode key = 0;
     int row = 0, col = 0;  // move: the cell the pointer goes to
     SimButton button = SimButton::left;
     bool typedAhead = false;  // key: waiting without a wait first
+    int notches = 0;          // wheel: negative up, positive down
 };
 
 class SimVideo : public Video {
@@ -81,6 +83,7 @@ public:
     void setVerticalLimits(int y1, int y2) override;
     std::uint16_t pressCount(int button) override;
     void setTextPointer(std::uint16_t screenMask, std::uint16_t cursorMask) override;
+    int wheelNotches() override { return std::exchange(wheel, 0); }
 
     void apply(const ScriptStep& step);
 
@@ -92,6 +95,7 @@ public:
     std::uint16_t buttons = 0;
     int xMin = 0, xMax = 639, yMin = 0, yMax = 199;
     std::uint16_t screenMask = 0xFFFF, cursorMask = 0x7700;
+    int wheel = 0;  // notches turned and not yet asked for
 
 private:
     void clampPosition();
@@ -143,8 +147,11 @@ public:
     SimInputWait(SimScript& script, SimMouse& mouse, SimClock& clock, SimKeyboard& keyboard)
         : script_(script), mouse_(mouse), clock_(clock), keyboard_(keyboard) {}
     void waitForInput() override;
-    void present() override { ++frames; }
+    void present() override;
     int frames = 0;
+    // Called wherever the host shows a frame (every wait, before the script
+    // moves on, and every present): a test looks at each screen shown.
+    std::function<void()> onFrame;
     bool stalled = false;  // the last EndOfScript came from kStallLimit
 
 private:
@@ -202,6 +209,8 @@ public:
     void mouseRelease(SimButton b = SimButton::left);
     // Move, press, release: three steps, so the press is seen by one poll at least.
     void click(int row, int col, SimButton b = SimButton::left);
+    // Turns the wheel: negative notches up, positive down.
+    void mouseWheel(int notches);
     bool scriptEmpty() const { return script.steps.empty(); }
 
     // ---- inspection

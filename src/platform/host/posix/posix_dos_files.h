@@ -57,6 +57,15 @@ public:
     DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) override;
     bool sameFileAt(std::string_view a, std::string_view b) override;
 
+    DosStatus hostName(std::string_view path, std::string& name) override;
+    DosStatus findCopyTarget(const CopyTarget& target, FileHandle source,
+                             CopyTargetState& state) override;
+    DosStatus createCopy(const CopyTarget& target, FileHandle source, FileHandle& handle) override;
+    DosStatus copyData(FileHandle from, FileHandle to, std::span<std::uint8_t> buffer,
+                       CopyStep& step) override;
+    DosStatus copyFileTime(FileHandle from, FileHandle to) override;
+    DosStatus finishCopy(FileHandle copy, bool keep) override;
+
     DosStatus findFirst(std::string_view mask, std::uint16_t attributeMask,
                         FindData& found) override;
     DosStatus findNext(FindData& found) override;
@@ -95,6 +104,12 @@ private:
         HostTime settled;  // the latest change time that read can be trusted for
         bool scanned = false;
     };
+    // A copy under way: its scratch file and where it goes at the end.
+    struct PendingCopy {
+        std::string scratch;
+        std::string target;
+        bool replaces = false;  // an existing destination; else the name must stay free
+    };
     struct OpenFile {
         int fd = -1;                       // disk files
         std::unique_ptr<PortStream> port;  // devices
@@ -107,6 +122,7 @@ private:
         std::vector<char> ahead;
         std::size_t aheadAt = 0, aheadEnd = 0;
         std::size_t aheadLeft() const { return aheadEnd - aheadAt; }
+        std::optional<PendingCopy> copy;  // removed at close unless finished
         int hostFd() const { return port ? port->hostFd() : fd; }
     };
     static constexpr std::size_t kReadAhead = 64 * 1024;
@@ -126,6 +142,8 @@ private:
     std::vector<std::string>& currentParts(int drive);
     std::string dosNameOf(const std::string& dirPath, const std::string& host);
     DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);
+    DosStatus copyTargetPath(const CopyTarget& target, std::string& path);
+    DosStatus openScratch(PendingCopy& copy, mode_t mode, int& fd);
     bool isCurrentDirectory(int drive, const std::vector<std::string>& parts);
     void addSearch(DirSearch search, FindData& found);
 
@@ -138,6 +156,7 @@ private:
     std::map<FileHandle, OpenFile> files_;
     std::map<std::uint64_t, DirSearch> searches_;
     std::uint64_t nextSearch_ = 1;
+    std::uint64_t nextScratch_ = 1;
 };
 
 }  // namespace qv

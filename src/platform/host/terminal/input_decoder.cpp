@@ -233,21 +233,30 @@ void InputDecoder::emitKey(KeyCode key) {
 }
 
 void InputDecoder::emitMouse(int code, int col, int row, bool release) {
-    if ((code & 64) || (code & 128)) {
-        return;  // wheel and extra buttons: nothing the program reads
+    if (code & 128) {
+        return;  // extra buttons: nothing the program reads
     }
     static constexpr std::array<int, 4> kButton = {0, 2, 1, -1};  // xterm order to driver bits
     MouseEvent m;
     m.col = col;
     m.row = row;
-    m.button = kButton[static_cast<std::size_t>(code & 3)];
-    if (release) {
-        m.kind = MouseEvent::Kind::release;
-    } else if (code & 32) {
-        m.kind = MouseEvent::Kind::motion;
+    if (code & 64) {
+        // The vertical wheel turns as presses of buttons 4 and 5, without a
+        // release; the horizontal wheel (6 and 7) is dropped.
+        if (release || (code & 32) || (code & 3) > 1) {
+            return;
+        }
+        m.kind = (code & 3) == 0 ? MouseEvent::Kind::wheelUp : MouseEvent::Kind::wheelDown;
     } else {
-        // X10 reports every release as button 3, without saying which.
-        m.kind = m.button < 0 ? MouseEvent::Kind::release : MouseEvent::Kind::press;
+        m.button = kButton[static_cast<std::size_t>(code & 3)];
+        if (release) {
+            m.kind = MouseEvent::Kind::release;
+        } else if (code & 32) {
+            m.kind = MouseEvent::Kind::motion;
+        } else {
+            // X10 reports every release as button 3, without saying which.
+            m.kind = m.button < 0 ? MouseEvent::Kind::release : MouseEvent::Kind::press;
+        }
     }
     if (events_.size() < kMaxEvents) {
         InputEvent e;

@@ -18,9 +18,9 @@
 namespace qv::term {
 
 struct MouseEvent {
-    enum class Kind : std::uint8_t { press, release, motion };
+    enum class Kind : std::uint8_t { press, release, motion, wheelUp, wheelDown };
     Kind kind = Kind::motion;
-    int button = -1;  // 0 left, 1 right, 2 middle; -1 none (motion, or release of all)
+    int button = -1;  // 0 left, 1 right, 2 middle; -1 none (motion, wheel, release of all)
     int col = 1;      // terminal cell, 1-based
     int row = 1;
     bool operator==(const MouseEvent&) const = default;

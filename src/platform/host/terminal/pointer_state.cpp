@@ -14,6 +14,7 @@ void PointerState::reset() {
     maxY_ = kMaxY;
     held_ = unseenPress_ = pendingRelease_ = 0;
     presses_ = {};
+    wheel_ = 0;
     showCounter_ = -1;
     screenMask_ = 0x77FF;
     cursorMask_ = 0x7700;
@@ -46,6 +47,12 @@ void PointerState::apply(const MouseEvent& event) {
             break;
         }
         case MouseEvent::Kind::motion:
+            break;
+        case MouseEvent::Kind::wheelUp:
+        case MouseEvent::Kind::wheelDown:
+            // Bounded: a flood of reports nobody asks for cannot overflow.
+            wheel_ = std::clamp(wheel_ + (event.kind == MouseEvent::Kind::wheelUp ? -1 : 1),
+                                -kMaxWheel, kMaxWheel);
             break;
     }
 }
@@ -87,6 +94,10 @@ std::uint16_t PointerState::pressCount(int button) {
         return 0;
     }
     return std::exchange(presses_[static_cast<std::size_t>(button)], std::uint16_t{0});
+}
+
+int PointerState::takeWheel() {
+    return std::exchange(wheel_, 0);
 }
 
 void PointerState::show() {

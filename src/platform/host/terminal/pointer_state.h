@@ -19,6 +19,7 @@ class PointerState {
 public:
     static constexpr int kMaxX = kScreenCols * 8 - 1;  // 639
     static constexpr int kMaxY = kScreenRows * 8 - 1;  // 199
+    static constexpr int kMaxWheel = 1000;
 
     PointerState() { reset(); }
 
@@ -34,6 +35,8 @@ public:
     void setHorizontalLimits(int x1, int x2);
     void setVerticalLimits(int y1, int y2);
     std::uint16_t pressCount(int button);
+    // Notches since the last question, negative upwards.
+    int takeWheel();
     void show();
     void hide();
     void setTextPointer(std::uint16_t screenMask, std::uint16_t cursorMask);
@@ -53,6 +56,7 @@ private:
     std::uint16_t unseenPress_ = 0;  // pressed since the last position()
     std::uint16_t pendingRelease_ = 0;
     std::array<std::uint16_t, 3> presses_{};
+    int wheel_ = 0;
     int showCounter_ = -1;
     std::uint16_t screenMask_ = 0x77FF;
     std::uint16_t cursorMask_ = 0x7700;

@@ -166,6 +166,11 @@ std::uint16_t TerminalBackend::pressCount(int button) {
     return pointer_.pressCount(button);
 }
 
+int TerminalBackend::wheelNotches() {
+    pumpIfDue();
+    return pointer_.takeWheel();
+}
+
 // ---------------------------------------------------------------- speaker
 
 void TerminalBackend::beep(BeepKind, unsigned, unsigned, unsigned) {

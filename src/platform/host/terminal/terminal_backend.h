@@ -69,6 +69,7 @@ public:
     void setHorizontalLimits(int x1, int x2) override { pointer_.setHorizontalLimits(x1, x2); }
     void setVerticalLimits(int y1, int y2) override { pointer_.setVerticalLimits(y1, y2); }
     std::uint16_t pressCount(int button) override;
+    int wheelNotches() override;
     void setTextPointer(std::uint16_t screenMask, std::uint16_t cursorMask) override {
         pointer_.setTextPointer(screenMask, cursorMask);
     }
