@@ -42,8 +42,8 @@ constexpr Needed kNeeded[] = {
     {kSocketBackend, "CUPS's socket backend", "apt-get install cups"},
 };
 
-// A loopback socket bound to a free port; answers the port.
-int bindLoopback(int& fd) {
+// A loopback socket bound to the port, or to a free one for 0; answers the port.
+int bindLoopback(int& fd, int port = 0) {
     fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return 0;
@@ -53,6 +53,7 @@ int bindLoopback(int& fd) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
@@ -61,15 +62,6 @@ int bindLoopback(int& fd) {
         return 0;
     }
     return ntohs(addr.sin_port);
-}
-
-int freePort() {
-    int fd = -1;
-    const int port = bindLoopback(fd);
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return port;
 }
 
 pid_t spawn(const std::vector<std::string>& args, const std::string& output) {
@@ -123,6 +115,9 @@ CupsServer::~CupsServer() {
     }
     if (deviceSocket_ >= 0) {
         ::close(deviceSocket_);
+    }
+    if (portHold_ >= 0) {
+        ::close(portHold_);
     }
     if (!dir_.empty()) {
         std::error_code ignored;
@@ -211,7 +206,7 @@ bool CupsServer::start(std::string& why) {
     }
     dir_ = pattern;
     ::chmod(dir_.c_str(), 0755);  // the backends run as lp
-    port_ = freePort();
+    port_ = bindLoopback(portHold_);
     devicePort_ = bindLoopback(deviceSocket_);
     if (port_ == 0 || devicePort_ == 0 || ::listen(deviceSocket_, 8) != 0) {
         why = "cannot get loopback ports";
@@ -242,7 +237,12 @@ bool CupsServer::startDaemon(std::string& why) {
         why = "cannot start cupsd";
         return false;
     }
-    return waitUntilListening(why);
+    if (!waitUntilListening(why)) {
+        return false;
+    }
+    ::close(portHold_);
+    portHold_ = -1;
+    return true;
 }
 
 bool CupsServer::restart(std::string& why) {
@@ -303,16 +303,23 @@ void CupsServer::stop() {
     }
     resume();  // a stopped scheduler would not see the SIGTERM
     ::kill(daemon_, SIGTERM);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (::waitpid(daemon_, nullptr, WNOHANG) == daemon_) {
-            daemon_ = -1;
-            return;
+    bool gone = false;
+    for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
+        gone = ::waitpid(daemon_, nullptr, WNOHANG) == daemon_;
+        if (!gone) {
+            ::usleep(50 * 1000);
         }
-        ::usleep(50 * 1000);
     }
-    ::kill(daemon_, SIGKILL);
-    ::waitpid(daemon_, nullptr, 0);
+    if (!gone) {
+        ::kill(daemon_, SIGKILL);
+        ::waitpid(daemon_, nullptr, 0);
+    }
     daemon_ = -1;
+    // Connections are refused, as by a server that is gone, and the port stays
+    // this server's for a restart.
+    if (portHold_ < 0) {
+        bindLoopback(portHold_, port_);
+    }
 }
 
 void CupsServer::listen() {

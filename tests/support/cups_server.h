@@ -77,6 +77,10 @@ private:
     std::string dir_;
     std::string queue_ = "qvtest";
     int port_ = 0;
+    // Bound to port_, never listening, while the scheduler is not: another
+    // test's search for a free port cannot take it, and the scheduler can bind
+    // beside it (both reuse the address).
+    int portHold_ = -1;
     int devicePort_ = 0;
     int deviceSocket_ = -1;
     pid_t daemon_ = -1;
