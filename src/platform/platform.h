@@ -25,7 +25,7 @@ using CellBuffer = std::array<Cell, kScreenRows * kScreenCols>;
 
 // What the video hardware held: the cells, the hardware cursor and its shape.
 // The program writes here; the backend shows a frame when the program asks for
-// input, waits or sleeps.
+// input, waits or sleeps, and during long work when it presents (InputWait).
 struct VideoBuffer {
     CellBuffer cells{};
     int cursorRow = 0;
@@ -140,6 +140,8 @@ public:
     // is empty.
     virtual void waitForInput() = 0;
     // Shows the current frame without waiting (long work that shows progress).
+    // The host paces these to at most 30 frames a second; the last frame is
+    // always shown before the program waits for input, sleeps or pauses.
     virtual void present() = 0;
 };
 
