@@ -623,6 +623,7 @@ DosStatus PosixDosFiles::renameEntry(std::string_view from, std::string_view to,
 DosStatus PosixDosFiles::findFirst(std::string_view mask, std::uint16_t attributeMask,
                                    FindData& found) {
     findClose(found);
+    flushHeldWrites();
     std::size_t split = mask.find_last_of("\\/");
     if (split == std::string_view::npos && mask.size() >= 2 && mask[1] == ':') {
         split = 1;
@@ -719,6 +720,39 @@ PosixDosFiles::OpenFile* PosixDosFiles::fileOf(FileHandle h) {
     return it == files_.end() ? nullptr : &it->second;
 }
 
+// A file that two handles have open is read and written unbuffered by both,
+// so each sees the other's bytes at once.
+FileHandle PosixDosFiles::addDiskFile(int fd, OpenMode mode) {
+    OpenFile file;
+    file.fd = fd;
+    file.io = FileBuffer(mode);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        file.io.goDirect(fd);
+    }
+    file.dev = st.st_dev;
+    file.ino = st.st_ino;
+    for (auto& [handle, other] : files_) {
+        if (other.fd >= 0 && other.dev == file.dev && other.ino == file.ino) {
+            other.io.goDirect(other.fd);
+            file.io.goDirect(fd);
+        }
+    }
+    return addHandle(std::move(file));
+}
+
+// Whatever looks at a file next (a handle opened on it, a listing's size and
+// date) finds every byte written to it so far.
+void PosixDosFiles::flushHeldWrites() {
+    for (auto& [handle, file] : files_) {
+        if (file.port) {
+            file.port->flush();
+        } else if (file.io.holdingWrites()) {
+            file.io.release(file.fd);
+        }
+    }
+}
+
 DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle& handle) {
     const std::string* destination = device == DosDevice::lpt1   ? &config_.lpt1
                                      : device == DosDevice::lpt2 ? &config_.lpt2
@@ -760,17 +794,18 @@ DosStatus PosixDosFiles::openRegular(const Resolved& where, OpenMode mode, FileH
     if (entryKindOf(st.st_mode) != EntryKind::file) {
         return DosStatus::failure(dos::accessDenied);
     }
-    file.fd = openHost(path, (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
-    if (file.fd < 0) {
+    const int fd = openHost(path, (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+    if (fd < 0) {
         return DosStatus::failure(dosErrorOf(errno));
     }
-    ::fcntl(file.fd, F_SETFL, 0);
-    handle = addHandle(std::move(file));
+    ::fcntl(fd, F_SETFL, 0);
+    handle = addDiskFile(fd, mode);
     return DosStatus::success();
 }
 
 DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& handle) {
     handle = kNoHandle;
+    flushHeldWrites();
     Resolved where;
     if (DosStatus status = resolve(path, where); !status) {
         return status;
@@ -808,12 +843,11 @@ DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
     // A new file gets the name as typed; O_EXCL keeps a dangling link from
     // creating a file somewhere else.
     const int flags = where.exists ? O_WRONLY | O_TRUNC : O_WRONLY | O_CREAT | O_EXCL;
-    OpenFile file;
-    file.fd = openHost(where.hostPath(), flags, 0666);
-    if (file.fd < 0) {
+    const int fd = openHost(where.hostPath(), flags, 0666);
+    if (fd < 0) {
         return DosStatus::failure(errno == EEXIST ? dos::accessDenied : dosErrorOf(errno));
     }
-    handle = addHandle(std::move(file));
+    handle = addDiskFile(fd, OpenMode::write);
     return DosStatus::success();
 }
 
@@ -826,18 +860,7 @@ DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::
     if (file->port) {
         return DosStatus::success();
     }
-    auto* bytes = static_cast<char*>(data);
-    while (got < count) {
-        const ssize_t n = ::read(file->fd, bytes + got, count - got);
-        if (n > 0) {
-            got += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            return DosStatus::failure(dosErrorOf(errno, IoKind::read));
-        }
-    }
-    return DosStatus::success();
+    return file->io.read(file->fd, data, count, got);
 }
 
 DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count,
@@ -850,23 +873,7 @@ DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count
     if (file->port) {
         return file->port->write(data, count, written);
     }
-    const auto* bytes = static_cast<const char*>(data);
-    while (written < count) {
-        const ssize_t n = ::write(file->fd, bytes + written, count - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        const std::uint16_t error = n == 0 ? dos::diskFull : dosErrorOf(errno, IoKind::write);
-        if (error == dos::diskFull) {
-            return DosStatus::success();  // as DOS: a full disk stores fewer bytes than asked
-        }
-        return DosStatus::failure(error);
-    }
-    return DosStatus::success();
+    return file->io.write(file->fd, data, count, written);
 }
 
 DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
@@ -879,6 +886,7 @@ DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
         position = 0;
         return DosStatus::success();
     }
+    file->io.release(file->fd);
     const int whence = from == SeekFrom::start     ? SEEK_SET
                        : from == SeekFrom::current ? SEEK_CUR
                                                    : SEEK_END;
@@ -900,6 +908,7 @@ DosStatus PosixDosFiles::close(FileHandle h) {
     if (file.port) {
         return file.port->close();
     }
+    const DosStatus held = file.io.finish(file.fd);
     if (file.stamp) {
         const timespec times[2] = {{0, UTIME_OMIT}, *file.stamp};
         ::futimens(file.fd, times);
@@ -907,7 +916,7 @@ DosStatus PosixDosFiles::close(FileHandle h) {
     if (::close(file.fd) != 0 && errno != EINTR) {
         return DosStatus::failure(dosErrorOf(errno, IoKind::write));
     }
-    return DosStatus::success();
+    return held;
 }
 
 DosStatus PosixDosFiles::getFileTime(FileHandle h, std::uint16_t& date, std::uint16_t& time) {
@@ -917,6 +926,7 @@ DosStatus PosixDosFiles::getFileTime(FileHandle h, std::uint16_t& date, std::uin
     }
     DosStamp stamp = stampNow();
     if (!file->port) {
+        file->io.release(file->fd);  // held bytes would change the time when written
         struct stat st {};
         if (::fstat(file->fd, &st) != 0) {
             return DosStatus::failure(dosErrorOf(errno));
@@ -942,6 +952,7 @@ DosStatus PosixDosFiles::setFileTime(FileHandle h, std::uint16_t date, std::uint
     }
     const timespec stamp{*t, 0};
     const timespec times[2] = {{0, UTIME_OMIT}, stamp};
+    file->io.release(file->fd);
     if (::futimens(file->fd, times) != 0) {
         return DosStatus::failure(dosErrorOf(errno));
     }
@@ -997,6 +1008,9 @@ DosStatus PosixDosFiles::commit(FileHandle h) {
     }
     if (file->port) {
         return DosStatus::success();
+    }
+    if (DosStatus held = file->io.finish(file->fd); !held) {
+        return held;
     }
     if (::fsync(file->fd) != 0 && errno != EINVAL) {
         return DosStatus::failure(dosErrorOf(errno, IoKind::write));

@@ -20,6 +20,7 @@
 #include "platform/host/posix/dos_devices.h"
 #include "platform/host/posix/dos_names.h"
 #include "platform/host/posix/drive_map.h"
+#include "platform/host/posix/file_buffer.h"
 #include "platform/host/posix/inode_stamp.h"
 #include "platform/host/posix/port_stream.h"
 #include "platform/host/posix/posix_config.h"
@@ -97,6 +98,9 @@ private:
         int fd = -1;                       // disk files
         std::unique_ptr<PortStream> port;  // devices
         std::optional<timespec> stamp;     // set again at close, as DOS does
+        FileBuffer io{OpenMode::read};     // disk files: read-ahead or write-behind
+        dev_t dev = 0;                     // disk files: the host file
+        ino_t ino = 0;
         int hostFd() const { return port ? port->hostFd() : fd; }
     };
 
@@ -104,6 +108,8 @@ private:
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
     DosStatus openRegular(const Resolved& where, OpenMode mode, FileHandle& handle);
     FileHandle addHandle(OpenFile file);
+    FileHandle addDiskFile(int fd, OpenMode mode);
+    void flushHeldWrites();
     OpenFile* fileOf(FileHandle h);
     DosStatus walk(int drive, std::vector<std::string>& parts,
                    const std::vector<std::string>& comps, bool hostFirst);
