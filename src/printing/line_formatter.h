@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "printing/char_translation.h"
@@ -30,8 +31,8 @@ public:
 class LineFormatter {
 public:
     LineFormatter(const SettingsRecord& settings, PrintJob& job, PageLayout& layout,
-                  Keyboard& keyboard, FormatEvents& events)
-        : settings_(settings), job_(job), layout_(layout), keyboard_(keyboard), events_(events) {}
+                  Keyboard& keyboard, FormatEvents& events);
+    ~LineFormatter();
 
     // The effective margins: L, and R (0 = none) reduced for the line numbers.
     static std::uint32_t effectiveLeft(const SettingsRecord& settings);
@@ -39,11 +40,24 @@ public:
 
     // Formats the first count bytes of job.block (at most kBlockSize).
     void formatBlock(std::size_t count);
+    // Off: every byte is taken on its own, the reference that the fast paths
+    // are tested against.
+    void setFastPaths(bool on) { fastPaths_ = on; }
 
 private:
     void startBlock();
-    // Takes the text from the byte just read on while it fits; true on a stop.
+    // Takes the text from the byte just read on, run after run, with the
+    // bytes between; true on a stop.
     bool takeTextRun();
+    bool takeOneRun();
+    // Lines of plain text at full speed where a line feed after text only
+    // ends the line: runs, returns, tabs and those line feeds, from the run
+    // whose first byte was just read; leaves next_ on the first byte it does
+    // not take. True on a stop.
+    bool takePlainLines();
+    bool takeByte(std::uint8_t c);
+    // Takes the byte and asks for the stop key when it is due; true on a stop.
+    bool takeByteAndAsk(std::uint8_t c);
     // Both answer false when the line feed is dropped.
     bool takeLineFeed();
     bool applyBlankLineRule();
@@ -70,7 +84,10 @@ private:
     PageLayout& layout_;
     Keyboard& keyboard_;
     FormatEvents& events_;
+    class StagedOutput;
+    std::unique_ptr<StagedOutput> staged_;
 
+    bool fastPaths_ = true;
     // Characters until the next stop-key question, and the keyboard's interval.
     std::uint32_t untilKeyCheck_ = 0;  // 0: not started
     std::uint32_t keyInterval_ = 1;
@@ -86,6 +103,7 @@ private:
     bool lineNumbers_ = false;
     bool smartMode_ = false;
     bool linefeedStrip_ = false;
+    bool plainLines_ = false;
     TranslationTable table_{};
     std::vector<std::uint8_t> carry_;  // characters a wrap moves to the next line
     std::vector<std::uint8_t> carrySource_;

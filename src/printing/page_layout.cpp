@@ -49,13 +49,7 @@ void putLineEnd(std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-void PageLayout::countLine() {
-    const std::uint32_t linesPerPage = settings_.linesPerPage();
-    if (linesPerPage == 0)
-        return;
-    ++job_.lineOnPage;
-    if (job_.lineOnPage < linesPerPage)
-        return;
+void PageLayout::pageFilled() {
     if (settings_.pmode() == 0) {
         if (job_.lineOnPage < settings_.pageLength())
             return;
@@ -92,14 +86,23 @@ void PageLayout::newPage(bool pageMark) {
 }
 
 void PageLayout::emitLineNumber() {
-    std::uint8_t field[6] = {' ', ' ', ' ', ' ', ' ', ' '};
-    unsigned value = job_.lineNumber;
-    for (int i = 4; i >= 0 && value != 0; --i) {
-        field[i] = static_cast<std::uint8_t>('0' + value % 10);
-        value /= 10;
+    const std::uint8_t* field = takeLineNumber();
+    job_.out.insert(job_.out.end(), field, field + kLineNumberWidth);
+}
+
+const std::uint8_t* PageLayout::takeLineNumber() {
+    const unsigned value = job_.lineNumber;
+    // Most lines follow the line before: its field counts on in its last digit.
+    if (value == numberShown_ + 1 && value % 10 != 0) {
+        ++numberField_[4];
+    } else {
+        std::fill(std::begin(numberField_), std::end(numberField_), ' ');
+        for (unsigned rest = value, i = kLineNumberWidth - 1; i-- > 0 && rest != 0; rest /= 10)
+            numberField_[i] = static_cast<std::uint8_t>('0' + rest % 10);
     }
-    job_.out.insert(job_.out.end(), field, field + 6);
+    numberShown_ = value;
     ++job_.lineNumber;
+    return numberField_;
 }
 
 void PageLayout::emitHeader(DateTime& dateTime) {

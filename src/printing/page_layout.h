@@ -8,10 +8,10 @@
 #include "printing/char_translation.h"
 #include "printing/print_job.h"
 #include "screen/number_text.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 
-class SettingsRecord;
 class DateTime;
 
 // The page count shown while a file is formatted (status box or preview window).
@@ -36,6 +36,7 @@ private:
 };
 
 inline constexpr int kHeaderLines = 6;
+inline constexpr std::size_t kLineNumberWidth = 6;
 inline constexpr int kHeaderWidth = 78;
 inline constexpr std::size_t kHeaderNameMax = 55;
 
@@ -45,9 +46,21 @@ public:
         : settings_(settings), job_(job), events_(events) {}
 
     // Called before the line end is appended; may append the page-break output.
-    void countLine();
+    void countLine() {
+        if (countsToPageEnd())
+            pageFilled();
+    }
+    // countLine in two steps, for a caller that holds output back: true when
+    // the line fills the page, and pageFilled() must follow.
+    bool countsToPageEnd() {
+        const std::uint32_t linesPerPage = settings_.linesPerPage();
+        return linesPerPage != 0 && ++job_.lineOnPage >= linesPerPage;
+    }
+    void pageFilled();
     void newPage(bool pageMark);
     void emitLineNumber();
+    // The next line number field (kLineNumberWidth bytes), as emitLineNumber appends it.
+    const std::uint8_t* takeLineNumber();
     // Appends the six header lines for job.fileName; dates come from dateTime's
     // current fields (the system date just read) and the stamp of job.input.
     void emitHeader(DateTime& dateTime);
@@ -56,6 +69,9 @@ private:
     const SettingsRecord& settings_;
     PrintJob& job_;
     PageEvents& events_;
+    // The line number field last emitted, and its number (none at first).
+    std::uint8_t numberField_[kLineNumberWidth] = {' ', ' ', ' ', ' ', ' ', ' '};
+    unsigned numberShown_ = 0x10000;
 };
 
 }  // namespace qv
