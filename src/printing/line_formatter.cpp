@@ -20,11 +20,11 @@ constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
 // Below this effective right margin no break point is looked for.
 constexpr std::uint32_t kSmallestWrapMargin = 20;
 
-bool isBlank(std::uint8_t c) {
+constexpr bool isBlank(std::uint8_t c) {
     return c == kSpace || c == kTab;
 }
 
-// A few blanks one by one: cheaper than a call that fills many.
+// Only a margin that is there costs a call.
 void appendBlanks(std::vector<std::uint8_t>& out, std::size_t count) {
     if (count != 0)
         out.insert(out.end(), count, kSpace);
@@ -34,9 +34,18 @@ bool isText(std::uint8_t c) {
     return c > kSpace;
 }
 
-bool breaksAfter(std::uint8_t c) {
+constexpr bool breaksAfter(std::uint8_t c) {
     return c == ',' || c == '.' || c == '-' || c == '_' || c >= 123;
 }
+
+// Where a wrap may cut a line: at a blank or after a break character.
+constexpr auto kCutsLine = [] {
+    std::array<bool, 256> cuts{};
+    for (int c = 0; c < 256; ++c)
+        cuts[c] =
+            isBlank(static_cast<std::uint8_t>(c)) || breaksAfter(static_cast<std::uint8_t>(c));
+    return cuts;
+}();
 
 // The first position from at on (below limit) holding a control byte, or
 // limit; many bytes at a time, as almost every byte of a text is none.
@@ -98,7 +107,12 @@ void LineFormatter::startBlock() {
     linefeedStrip_ = settings_.linefeedStrip() != 0;
     // Leading blanks to skip would make a line's start depend on its text.
     plainLines_ = fastPaths_ && !translate_ && !linefeedStrip_ && !settings_.deleteLeftMargin() &&
-                  !settings_.trimLeadingSpaces();
+                  !settings_.trimLeadingSpaces() && left_ <= kMaxPlainLeft;
+    if (plainLines_) {
+        opening_[0] = kReturn;
+        opening_[1] = kLineFeed;
+        std::fill_n(opening_.begin() + 2, left_, kSpace);
+    }
     keyInterval_ = std::max(1u, keyboard_.keyCheckInterval());
     if (untilKeyCheck_ == 0 || untilKeyCheck_ > keyInterval_)
         untilKeyCheck_ = keyInterval_;
@@ -217,7 +231,8 @@ bool LineFormatter::takeTextRun() {
 namespace {
 
 // Copies a few bytes without a call: most runs are shorter than a line.
-void copySmall(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+[[gnu::always_inline]] inline void copySmall(std::uint8_t* to, const std::uint8_t* from,
+                                             std::size_t count) {
     if (count >= 16) {
         for (std::size_t i = 0; i + 16 < count; i += 16)
             std::memcpy(to + i, from + i, 16);
@@ -253,13 +268,56 @@ public:
     bool endsInBlank(std::size_t lineStart) const {
         return size() > lineStart && isBlank(used_ != 0 ? bytes_[used_ - 1] : out_.back());
     }
-    void append(const std::uint8_t* from, std::size_t count) {
+    // Inlined wherever it is used: a call would cost more than most appends.
+    [[gnu::always_inline]] void append(const std::uint8_t* from, std::size_t count) {
         if (makeRoom(count)) {
             copySmall(bytes_.data() + used_, from, count);
             used_ += count;
         } else {
             out_.insert(out_.end(), from, from + count);
         }
+    }
+    // Whether the line from lineStart on is all here, so that a wrap may
+    // look back over it.
+    bool holdsLineFrom(std::size_t lineStart) const { return out_.size() <= lineStart; }
+    std::size_t staged() const { return used_; }
+    // A wrap's look back over the last window bytes of the line for its last
+    // blank or break character: answers where the line is cut (before a blank,
+    // which is dropped, after a break character) and sets from to where the
+    // bytes carried to the next line begin; no break leaves both at the end.
+    std::size_t findBreak(std::size_t lineStart, std::size_t window, std::size_t& from) const {
+        const std::size_t limit = std::min(window, size() - lineStart);
+        for (std::size_t back = 0; back < limit; ++back) {
+            const std::size_t pos = used_ - 1 - back;
+            if (kCutsLine[bytes_[pos]]) {
+                from = pos + 1;
+                return isBlank(bytes_[pos]) ? pos : pos + 1;
+            }
+        }
+        from = used_;
+        return used_;
+    }
+    // Makes room for length bytes of the next line's opening where the line
+    // is cut, before the bytes carried; answers where they go, or nullptr
+    // when the stage has no room.
+    std::uint8_t* gapAt(std::size_t cut, std::size_t from, std::size_t length) {
+        const std::size_t carried = used_ - from;
+        if (cut + length + carried > kCapacity)
+            return nullptr;
+        if (carried <= kSmallCarry) {
+            std::uint8_t moved[kSmallCarry];
+            copySmall(moved, bytes_.data() + from, carried);
+            copySmall(bytes_.data() + cut + length, moved, carried);
+        } else {
+            std::memmove(bytes_.data() + cut + length, bytes_.data() + from, carried);
+        }
+        used_ = cut + length + carried;
+        return bytes_.data() + cut;
+    }
+    // The bytes carried move out to carry; the line ends at the cut.
+    void cutAt(std::size_t cut, std::size_t from, std::vector<std::uint8_t>& carry) {
+        carry.assign(bytes_.data() + from, bytes_.data() + used_);
+        used_ = cut;
     }
     void appendBlanks(std::size_t count) {
         if (makeRoom(count)) {
@@ -272,6 +330,7 @@ public:
 
 private:
     static constexpr std::size_t kCapacity = 8192;
+    static constexpr std::size_t kSmallCarry = 64;
     // False when count is more than the stage holds: it goes straight to out.
     bool makeRoom(std::size_t count) {
         if (count > kCapacity - used_)
@@ -314,6 +373,72 @@ bool LineFormatter::takePlainLines() {
         job_.joinedLineFeed = joinedLineFeed;
         job_.lineStart = lineStart;
     };
+    // endLine for plain lines: no line is thrown away, no blank skipped.
+    const auto endPlainLine = [&] {
+        column = left_;
+        if (layout_.countsToPageEnd()) {
+            keep();
+            layout_.pageFilled();
+            lastChar = job_.lastChar;
+        }
+        out.append(opening_.data(), 2 + left_);
+        if (lineNumbers_)
+            out.append(layout_.takeLineNumber(), kLineNumberWidth);
+        lineStart = out.size();
+    };
+    // wrapLine for plain lines, done in the staged bytes. The wrap of a line
+    // to be thrown away, or of one begun before the staged bytes, is wrapLine's.
+    const auto wrapPlain = [&](std::uint8_t c) {
+        if (job_.beforeRange || !out.holdsLineFrom(lineStart)) {
+            keep();
+            wrapLine(c);
+            column = job_.column;
+            lastChar = job_.lastChar;
+            lineStart = job_.lineStart;
+            return;
+        }
+        const bool lookBack = right_ >= kSmallestWrapMargin;
+        const bool dropped = lookBack && c == kSpace;  // a space at the margin
+        std::size_t from = out.staged();
+        const std::size_t cut =
+            lookBack && !dropped
+                ? out.findBreak(lineStart, right_ > left_ + 1 ? right_ - left_ - 1 : 0, from)
+                : from;
+        const std::size_t carried = out.staged() - from;
+        column = left_;
+        const bool pageFull = layout_.countsToPageEnd();
+        const std::size_t margin = 2 + left_;
+        const std::size_t length = margin + (lineNumbers_ ? kLineNumberWidth : 0);
+        if (std::uint8_t* gap = pageFull ? nullptr : out.gapAt(cut, from, length)) {
+            copySmall(gap, opening_.data(), margin);
+            if (lineNumbers_)
+                std::memcpy(gap + margin, layout_.takeLineNumber(), kLineNumberWidth);
+        } else {
+            // The page break goes between the line and the next one's opening.
+            out.cutAt(cut, from, carry_);
+            if (pageFull) {
+                keep();
+                layout_.pageFilled();
+                lastChar = job_.lastChar;
+            }
+            out.append(opening_.data(), margin);
+            if (lineNumbers_)
+                out.append(layout_.takeLineNumber(), kLineNumberWidth);
+            out.append(carry_.data(), carry_.size());
+        }
+        lineStart = out.size() - carried;
+        job_.wrappedLine = true;
+        if (dropped)
+            return;
+        column = left_ + 1 + static_cast<std::uint32_t>(carried);
+        out.append(&c, 1);
+    };
+    const auto outputPlain = [&](std::uint8_t c) {
+        if (right_ == 0 || column <= right_)
+            out.append(&c, 1);
+        else
+            wrapPlain(c);
+    };
     // What formatBlock does after a byte that takes a column; true on a stop.
     const auto askKeyWhenDue = [&] {
         ++column;
@@ -328,9 +453,19 @@ bool LineFormatter::takePlainLines() {
     };
     for (;;) {
         const std::uint8_t c = in[at];
-        if (c >= kSpace) {
-            if (right_ != 0 && column > right_)
+        if (c >= kSpace && right_ != 0 && column > right_) {
+            lastChar = c;
+            if (c > kSpace)
+                job_.pageBlank = false;
+            blankRun = 0;
+            joinedLineFeed = false;
+            wrapPlain(c);
+            ++at;
+            if (askKeyWhenDue())
+                return true;
+            if (job_.pastRange)
                 break;
+        } else if (c >= kSpace) {
             std::size_t limit = count_;
             if (right_ != 0)
                 limit = std::min<std::size_t>(limit, at + (right_ - column) + 1);
@@ -353,18 +488,35 @@ bool LineFormatter::takePlainLines() {
             at = end;
         } else if (c == kReturn) {
             ++at;
-        } else if (c == kTab && (right_ == 0 || column + 8 - ((column - left_) % 8) <= right_)) {
-            // The spaces to the next tab stop and the one the tab itself becomes.
-            const std::uint32_t n = 8 - ((column - left_) % 8) + 1;
+        } else if (c == kTab) {
+            // The spaces to the next tab stop, and the one the tab itself becomes.
+            const std::uint32_t n = 8 - ((column - left_) % 8);
             out.appendBlanks(n);
-            column += n - 1;
+            column += n;
             lastChar = kSpace;
             blankRun = 0;
             joinedLineFeed = false;
+            outputPlain(kSpace);
             ++at;
             if (askKeyWhenDue())
                 return true;
-        } else if (c == kLineFeed && !job_.beforeRange && !(smartMode_ && job_.wrappedLine)) {
+            if (job_.pastRange)
+                break;
+        } else if (c == kLineFeed && smartMode_ && job_.wrappedLine) {
+            // The line feed after a wrapped line joins the next line to it.
+            if (left_ == 0 && out.endsInBlank(lineStart)) {
+                keep();
+                trimTrailingBlanks();
+            }
+            joinedLineFeed = true;
+            job_.wrappedLine = false;
+            outputPlain(kSpace);
+            ++at;
+            if (askKeyWhenDue())
+                return true;
+            if (job_.pastRange)
+                break;
+        } else if (c == kLineFeed && !job_.beforeRange) {
             if (left_ == 0 && out.endsInBlank(lineStart)) {
                 keep();
                 trimTrailingBlanks();
@@ -376,19 +528,7 @@ bool LineFormatter::takePlainLines() {
                     break;
                 continue;  // a blank line too many: dropped
             }
-            column = left_;
-            if (layout_.countsToPageEnd()) {
-                keep();
-                layout_.pageFilled();
-                lastChar = job_.lastChar;
-            }
-            constexpr std::uint8_t kLineEnd[] = {kReturn, kLineFeed};
-            out.append(kLineEnd, 2);
-            if (left_ != 0)
-                out.appendBlanks(left_);
-            if (lineNumbers_)
-                out.append(layout_.takeLineNumber(), kLineNumberWidth);
-            lineStart = out.size();
+            endPlainLine();
             ++blankRun;
             if (askKeyWhenDue())
                 return true;

@@ -3,6 +3,7 @@
 // wraps lines, and starts every line with its margin and number.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,10 +51,12 @@ private:
     // bytes between; true on a stop.
     bool takeTextRun();
     bool takeOneRun();
-    // Lines of plain text at full speed where a line feed after text only
-    // ends the line: runs, returns, tabs and those line feeds, from the run
-    // whose first byte was just read; leaves next_ on the first byte it does
-    // not take. True on a stop.
+    // Plain lines at full speed, under the settings where a line's start
+    // never depends on its text (no translation, no joining of all lines, no
+    // blanks skipped): runs of text, returns, tabs, line feeds and wraps from
+    // the run whose first byte was just read, with the job's state in locals
+    // and the output staged. Leaves next_ on the first byte it does not take;
+    // true on a stop.
     bool takePlainLines();
     bool takeByte(std::uint8_t c);
     // Takes the byte and asks for the stop key when it is due; true on a stop.
@@ -104,6 +107,10 @@ private:
     bool smartMode_ = false;
     bool linefeedStrip_ = false;
     bool plainLines_ = false;
+    // With plain lines: a line's opening up to its number, the line end and
+    // the left margin.
+    static constexpr std::size_t kMaxPlainLeft = 64;
+    std::array<std::uint8_t, 2 + kMaxPlainLeft> opening_{};
     TranslationTable table_{};
     std::vector<std::uint8_t> carry_;  // characters a wrap moves to the next line
     std::vector<std::uint8_t> carrySource_;

@@ -90,19 +90,10 @@ void PageLayout::emitLineNumber() {
     job_.out.insert(job_.out.end(), field, field + kLineNumberWidth);
 }
 
-const std::uint8_t* PageLayout::takeLineNumber() {
-    const unsigned value = job_.lineNumber;
-    // Most lines follow the line before: its field counts on in its last digit.
-    if (value == numberShown_ + 1 && value % 10 != 0) {
-        ++numberField_[4];
-    } else {
-        std::fill(std::begin(numberField_), std::end(numberField_), ' ');
-        for (unsigned rest = value, i = kLineNumberWidth - 1; i-- > 0 && rest != 0; rest /= 10)
-            numberField_[i] = static_cast<std::uint8_t>('0' + rest % 10);
-    }
-    numberShown_ = value;
-    ++job_.lineNumber;
-    return numberField_;
+void PageLayout::fillNumberField(unsigned value) {
+    std::fill_n(numberField_.begin(), kLineNumberWidth, ' ');
+    for (unsigned rest = value, i = kLineNumberWidth - 1; i-- > 0 && rest != 0; rest /= 10)
+        numberField_[i] = static_cast<std::uint8_t>('0' + rest % 10);
 }
 
 void PageLayout::emitHeader(DateTime& dateTime) {

@@ -120,5 +120,26 @@ TEST(FormatFastPaths, GiveWhatTheByteByBytePathGives) {
     }
 }
 
+// Numbers count on by their last digit; past 65,535 they start again with a
+// blank field.
+TEST(FormatFastPaths, LineNumbersCountOnAcrossTheLastOne) {
+    for (const bool fastPaths : {true, false}) {
+        FormatterRig rig;
+        rig.formatter.setFastPaths(fastPaths);
+        rig.settings.setLineNumbers(1);
+        rig.settings.setLinesPerPage(0);
+        rig.startFile();
+        rig.job.lineNumber = 65529;
+        const std::string text = "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n";
+        std::copy(text.begin(), text.end(), rig.job.block.begin());
+        rig.formatter.formatBlock(text.size());
+        EXPECT_EQ(linesOf(rig.written),
+                  (std::vector<std::string>{"", "65529 a", "65530 b", "65531 c", "65532 d",
+                                            "65533 e", "65534 f", "65535 g", "      h", "    1 i",
+                                            "    2 j", "    3 "}))
+            << fastPaths;
+    }
+}
+
 }  // namespace
 }  // namespace qv::test
