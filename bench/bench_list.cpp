@@ -139,7 +139,7 @@ void BM_CursorMoveBytes(benchmark::State& state) {
     page.drawCursor();
     auto show = [&] {
         backend.buffer().cells = rig.sim->video.buffer().cells;
-        backend.present();
+        backend.showFrame();
     };
     show();
     pty->takeOutput();

@@ -30,7 +30,7 @@ struct PtyBackend {
             TerminalStreams{pty->slaveFd(), pty->slaveFd(), "xterm-256color", false, false}, error);
         if (ok) {
             backend.buffer().cursorStart = 0x20;
-            backend.present();
+            backend.showFrame();
             pty->takeOutput();
         }
     }
@@ -48,7 +48,7 @@ void BM_OneCellChange(benchmark::State& state) {
         ch = ch == 'A' ? 'B' : 'A';
         // A cell in the middle of the list, in a colour of its own.
         t.backend.buffer().at(12, 40) = Cell{ch, 0x1E};
-        t.backend.present();
+        t.backend.showFrame();
         state.PauseTiming();
         bytes += t.pty->takeOutput(2).size();
         state.ResumeTiming();
@@ -73,7 +73,7 @@ void BM_FullRepaint(benchmark::State& state) {
                 Cell{static_cast<std::uint8_t>((i + round) & 0xFF),
                      static_cast<std::uint8_t>((i / 80 + round) & 0x7F)};
         }
-        t.backend.present();
+        t.backend.showFrame();
         state.PauseTiming();
         bytes += t.pty->takeOutput(5).size();
         state.ResumeTiming();

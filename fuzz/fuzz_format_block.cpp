@@ -1,9 +1,11 @@
 // Random settings and random text through the formatter: it must never crash,
-// hang or overrun, whatever a crafted settings file holds.
+// hang or overrun, whatever a crafted settings file holds, and its fast paths
+// must give the bytes its byte-by-byte path gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "printing/line_formatter.h"
 #include "printing/page_layout.h"
@@ -24,17 +26,24 @@ class Sink : public qv::FormatEvents, public qv::PageEvents {
 public:
     explicit Sink(qv::PrintJob& job) : job_(job) {}
     void checkStopKey() override {}
-    void blockFormatted(std::size_t) override { total += job_.out.size(); }
-    void showPageNumber(std::uint16_t) override {}
-    std::size_t total = 0;
+    void blockFormatted(std::size_t) override {
+        written.insert(written.end(), job_.out.begin(), job_.out.end());
+    }
+    void showPageNumber(std::uint16_t page) override { pages.push_back(page); }
+    std::vector<std::uint8_t> written;
+    std::vector<std::uint16_t> pages;
 
 private:
     qv::PrintJob& job_;
 };
 
-}  // namespace
+struct Formatted {
+    std::vector<std::uint8_t> written;
+    std::vector<std::uint16_t> pages;
+    bool operator==(const Formatted&) const = default;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+Formatted formatWith(bool fastPaths, const std::uint8_t* data, std::size_t size) {
     qv::SettingsRecord settings;
     const std::size_t head = std::min(size, qv::kSettingsSize);
     std::memcpy(settings.image().data(), data, head);
@@ -43,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Sink sink(job);
     qv::PageLayout layout(settings, job, sink);
     qv::LineFormatter formatter(settings, job, layout, keys, sink);
+    formatter.setFastPaths(fastPaths);
     job.column = qv::LineFormatter::effectiveLeft(settings);
     job.firstBlock = true;
     job.inspection.marginFound = (size & 1) != 0;
@@ -60,5 +70,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text += n;
         left -= n;
     }
+    return {std::move(sink.written), std::move(sink.pages)};
+}
+
+}  // namespace
+
+// A file whose first line skips leading blanks, with a blank after its first
+// byte: how that byte meets the skip is the file start's own business.
+bool skipMeetsFirstByte(const std::uint8_t* data, std::size_t size) {
+    if (size < qv::kSettingsSize + 2)
+        return false;
+    qv::SettingsRecord settings;
+    std::memcpy(settings.image().data(), data, qv::kSettingsSize);
+    const std::uint8_t second = data[qv::kSettingsSize + 1];
+    return (settings.trimLeadingSpaces() || settings.deleteLeftMargin()) &&
+           (second == ' ' || second == '\t');
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Formatted fast = formatWith(true, data, size);
+    if (!skipMeetsFirstByte(data, size) && !(fast == formatWith(false, data, size)))
+        __builtin_trap();
     return 0;
 }

@@ -27,7 +27,7 @@ using CellBuffer = std::array<Cell, kScreenRows * kScreenCols>;
 
 // What the video hardware held: the cells, the hardware cursor and its shape.
 // The program writes here; the backend shows a frame when the program asks for
-// input, waits or sleeps.
+// input, waits or sleeps, and during long work when it presents (InputWait).
 struct VideoBuffer {
     CellBuffer cells{};
     int cursorRow = 0;
@@ -148,11 +148,9 @@ public:
     // is empty.
     virtual void waitForInput() = 0;
     // Shows the current frame without waiting (long work that shows progress).
+    // The host paces these to at most 30 frames a second; the last frame is
+    // always shown before the program waits for input, sleeps or pauses.
     virtual void present() = 0;
-    // present() for work that changes the screen very often (a page count):
-    // the host shows such frames at a pace the eye can follow, and the last one
-    // at the next wait.
-    virtual void presentProgress() { present(); }
 };
 
 // ---------------------------------------------------------------- DOS files

@@ -1,7 +1,12 @@
 #include "printing/line_formatter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 #include "settings/settings_record.h"
@@ -15,12 +20,62 @@ constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
 // Below this effective right margin no break point is looked for.
 constexpr std::uint32_t kSmallestWrapMargin = 20;
 
-bool isBlank(std::uint8_t c) {
+constexpr bool isBlank(std::uint8_t c) {
     return c == kSpace || c == kTab;
 }
 
-bool breaksAfter(std::uint8_t c) {
+// Only a margin that is there costs a call.
+void appendBlanks(std::vector<std::uint8_t>& out, std::size_t count) {
+    if (count != 0)
+        out.insert(out.end(), count, kSpace);
+}
+
+bool isText(std::uint8_t c) {
+    return c > kSpace;
+}
+
+constexpr bool breaksAfter(std::uint8_t c) {
     return c == ',' || c == '.' || c == '-' || c == '_' || c >= 123;
+}
+
+// Where a wrap may cut a line: at a blank or after a break character.
+constexpr auto kCutsLine = [] {
+    std::array<bool, 256> cuts{};
+    for (int c = 0; c < 256; ++c)
+        cuts[c] =
+            isBlank(static_cast<std::uint8_t>(c)) || breaksAfter(static_cast<std::uint8_t>(c));
+    return cuts;
+}();
+
+// The first position from at on (below limit) holding a control byte, or
+// limit; many bytes at a time, as almost every byte of a text is none.
+std::size_t controlByteFrom(const std::uint8_t* in, std::size_t at, std::size_t limit) {
+#ifdef __SSE2__
+    const __m128i highestControl = _mm_set1_epi8(kSpace - 1);
+    for (; at + 16 <= limit; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+        if (const int found = _mm_movemask_epi8(control); found != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (; at + 8 <= limit; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + at, 8);
+        // A high bit for each byte below 20h; above the lowest such byte a
+        // borrow may set more, so only the lowest counts.
+        const std::uint64_t below = (word - kOnes * kSpace) & ~word & kHighBits;
+        if (below != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + static_cast<std::size_t>(std::countr_zero(below) / 8);
+            break;
+        }
+    }
+    while (at < limit && in[at] >= kSpace)
+        ++at;
+    return at;
 }
 
 }  // namespace
@@ -50,6 +105,14 @@ void LineFormatter::startBlock() {
     lineNumbers_ = settings_.lineNumbers() != 0;
     smartMode_ = settings_.smartMode() != 0;
     linefeedStrip_ = settings_.linefeedStrip() != 0;
+    // Leading blanks to skip would make a line's start depend on its text.
+    plainLines_ = fastPaths_ && !translate_ && !linefeedStrip_ && !settings_.deleteLeftMargin() &&
+                  !settings_.trimLeadingSpaces() && left_ <= kMaxPlainLeft;
+    if (plainLines_) {
+        opening_[0] = kReturn;
+        opening_[1] = kLineFeed;
+        std::fill_n(opening_.begin() + 2, left_, kSpace);
+    }
     keyInterval_ = std::max(1u, keyboard_.keyCheckInterval());
     if (untilKeyCheck_ == 0 || untilKeyCheck_ > keyInterval_)
         untilKeyCheck_ = keyInterval_;
@@ -83,7 +146,7 @@ void LineFormatter::formatBlock(std::size_t count) {
         }
         // A run starts at c only while the input goes on right after it: the
         // first line end of a file may have skipped the blanks that follow c.
-        if (c >= kSpace && !translate_ && next_ == at + 1 &&
+        if (c >= kSpace && fastPaths_ && !translate_ && !job_.pastRange && next_ == at + 1 &&
             (right_ == 0 || job_.column <= right_)) {
             // A run of text that fits on the line goes out in one piece; the
             // stop key is still asked after every character.
@@ -91,43 +154,8 @@ void LineFormatter::formatBlock(std::size_t count) {
                 break;
             continue;
         }
-        if (c > kSpace) {
-            job_.lastChar = c;
-            job_.pageBlank = false;
-            job_.blankRun = 0;
-            job_.joinedLineFeed = false;
-            outputChar(c);
-        } else if (c == kLineFeed) {
-            if (!takeLineFeed())
-                continue;
-        } else if (c == kReturn) {
-            continue;
-        } else {
-            if (c == kTab) {
-                expandTab();
-                c = kSpace;
-            }
-            job_.lastChar = c;
-            if (c == kFormFeed) {
-                if (pmode_ != 0)
-                    continue;
-                job_.lineOnPage = settings_.pageLength();
-                endLine(true);
-                job_.lastChar = kFormFeed;
-            } else {
-                if (filter_ && c < kSpace)
-                    continue;
-                job_.blankRun = 0;
-                job_.joinedLineFeed = false;
-                outputChar(c);
-            }
-        }
-        ++job_.column;
-        if (keyCheckDue() && keyboard_.keyWaiting()) {
-            events_.checkStopKey();
-            if (job_.stopRequest != StopRequest::none)
-                break;
-        }
+        if (takeByteAndAsk(c))
+            break;
     }
 
     events_.blockFormatted(count_);
@@ -136,40 +164,420 @@ void LineFormatter::formatBlock(std::size_t count) {
     job_.lineSource.clear();
 }
 
+// One byte the byte-by-byte way; false when it takes no column (a return,
+// or a byte that is dropped).
+bool LineFormatter::takeByte(std::uint8_t c) {
+    if (c > kSpace) {
+        job_.lastChar = c;
+        job_.pageBlank = false;
+        job_.blankRun = 0;
+        job_.joinedLineFeed = false;
+        outputChar(c);
+    } else if (c == kLineFeed) {
+        if (!takeLineFeed())
+            return false;
+    } else if (c == kReturn) {
+        return false;
+    } else {
+        if (c == kTab) {
+            expandTab();
+            c = kSpace;
+        }
+        job_.lastChar = c;
+        if (c == kFormFeed) {
+            if (pmode_ != 0)
+                return false;
+            job_.lineOnPage = settings_.pageLength();
+            endLine(true);
+            job_.lastChar = kFormFeed;
+        } else {
+            if (filter_ && c < kSpace)
+                return false;
+            job_.blankRun = 0;
+            job_.joinedLineFeed = false;
+            outputChar(c);
+        }
+    }
+    return true;
+}
+
+bool LineFormatter::takeByteAndAsk(std::uint8_t c) {
+    if (!takeByte(c))
+        return false;
+    ++job_.column;
+    if (keyCheckDue() && keyboard_.keyWaiting()) {
+        events_.checkStopKey();
+        return job_.stopRequest != StopRequest::none;
+    }
+    return false;
+}
+
 bool LineFormatter::takeTextRun() {
+    // The bytes between two runs are taken here as formatBlock takes them,
+    // so the next run goes out in one piece again.
+    const std::uint8_t* in = job_.block.data();
+    for (;;) {
+        if (plainLines_ ? takePlainLines() : takeOneRun())
+            return true;
+        for (;;) {
+            if (next_ >= count_ || job_.pastRange)
+                return false;
+            const std::uint8_t c = in[next_++];
+            if (c >= kSpace && (right_ == 0 || job_.column <= right_))
+                break;
+            if (takeByteAndAsk(c))
+                return true;
+        }
+    }
+}
+
+namespace {
+
+// Copies a few bytes without a call: most runs are shorter than a line.
+[[gnu::always_inline]] inline void copySmall(std::uint8_t* to, const std::uint8_t* from,
+                                             std::size_t count) {
+    if (count >= 16) {
+        for (std::size_t i = 0; i + 16 < count; i += 16)
+            std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + count - 16, from + count - 16, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+}
+
+}  // namespace
+
+// Output on its way into job.out, which takes it in large pieces: appending
+// to the vector piece by piece costs more than the bytes themselves.
+class LineFormatter::StagedOutput {
+public:
+    explicit StagedOutput(std::vector<std::uint8_t>& out) : out_(out) {}
+
+    void flush() {
+        if (used_ != 0)
+            out_.insert(out_.end(), bytes_.data(), bytes_.data() + used_);
+        used_ = 0;
+    }
+    // Where the next byte lands in out.
+    std::size_t size() const { return out_.size() + used_; }
+    // Whether the line from lineStart on ends in a blank.
+    bool endsInBlank(std::size_t lineStart) const {
+        return size() > lineStart && isBlank(used_ != 0 ? bytes_[used_ - 1] : out_.back());
+    }
+    // Inlined wherever it is used: a call would cost more than most appends.
+    [[gnu::always_inline]] void append(const std::uint8_t* from, std::size_t count) {
+        if (makeRoom(count)) {
+            copySmall(bytes_.data() + used_, from, count);
+            used_ += count;
+        } else {
+            out_.insert(out_.end(), from, from + count);
+        }
+    }
+    // Whether the line from lineStart on is all here, so that a wrap may
+    // look back over it.
+    bool holdsLineFrom(std::size_t lineStart) const { return out_.size() <= lineStart; }
+    std::size_t staged() const { return used_; }
+    // A wrap's look back over the last window bytes of the line for its last
+    // blank or break character: answers where the line is cut (before a blank,
+    // which is dropped, after a break character) and sets from to where the
+    // bytes carried to the next line begin; no break leaves both at the end.
+    std::size_t findBreak(std::size_t lineStart, std::size_t window, std::size_t& from) const {
+        const std::size_t limit = std::min(window, size() - lineStart);
+        for (std::size_t back = 0; back < limit; ++back) {
+            const std::size_t pos = used_ - 1 - back;
+            if (kCutsLine[bytes_[pos]]) {
+                from = pos + 1;
+                return isBlank(bytes_[pos]) ? pos : pos + 1;
+            }
+        }
+        from = used_;
+        return used_;
+    }
+    // Makes room for length bytes of the next line's opening where the line
+    // is cut, before the bytes carried; answers where they go, or nullptr
+    // when the stage has no room.
+    std::uint8_t* gapAt(std::size_t cut, std::size_t from, std::size_t length) {
+        const std::size_t carried = used_ - from;
+        if (cut + length + carried > kCapacity)
+            return nullptr;
+        if (carried <= kSmallCarry) {
+            std::uint8_t moved[kSmallCarry];
+            copySmall(moved, bytes_.data() + from, carried);
+            copySmall(bytes_.data() + cut + length, moved, carried);
+        } else {
+            std::memmove(bytes_.data() + cut + length, bytes_.data() + from, carried);
+        }
+        used_ = cut + length + carried;
+        return bytes_.data() + cut;
+    }
+    // The bytes carried move out to carry; the line ends at the cut.
+    void cutAt(std::size_t cut, std::size_t from, std::vector<std::uint8_t>& carry) {
+        carry.assign(bytes_.data() + from, bytes_.data() + used_);
+        used_ = cut;
+    }
+    void appendBlanks(std::size_t count) {
+        if (makeRoom(count)) {
+            std::memset(bytes_.data() + used_, kSpace, count);
+            used_ += count;
+        } else {
+            out_.insert(out_.end(), count, kSpace);
+        }
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 8192;
+    static constexpr std::size_t kSmallCarry = 64;
+    // False when count is more than the stage holds: it goes straight to out.
+    bool makeRoom(std::size_t count) {
+        if (count > kCapacity - used_)
+            flush();
+        return count <= kCapacity;
+    }
+
+    std::vector<std::uint8_t>& out_;
+    std::size_t used_ = 0;
+    std::array<std::uint8_t, kCapacity> bytes_;
+};
+
+LineFormatter::LineFormatter(const SettingsRecord& settings, PrintJob& job, PageLayout& layout,
+                             Keyboard& keyboard, FormatEvents& events)
+    : settings_(settings),
+      job_(job),
+      layout_(layout),
+      keyboard_(keyboard),
+      events_(events),
+      staged_(std::make_unique<StagedOutput>(job.out)) {}
+
+LineFormatter::~LineFormatter() = default;
+
+bool LineFormatter::takePlainLines() {
+    const std::uint8_t* in = job_.block.data();
+    StagedOutput& out = *staged_;
+    std::size_t at = next_ - 1;
+    std::uint32_t column = job_.column;
+    std::uint32_t untilKey = untilKeyCheck_;
+    std::uint8_t lastChar = job_.lastChar;
+    std::uint8_t blankRun = job_.blankRun;
+    bool joinedLineFeed = job_.joinedLineFeed;
+    std::size_t lineStart = job_.lineStart;
+    const auto keep = [&] {
+        out.flush();
+        job_.column = column;
+        untilKeyCheck_ = untilKey;
+        job_.lastChar = lastChar;
+        job_.blankRun = blankRun;
+        job_.joinedLineFeed = joinedLineFeed;
+        job_.lineStart = lineStart;
+    };
+    // endLine for plain lines: no line is thrown away, no blank skipped.
+    const auto endPlainLine = [&] {
+        column = left_;
+        if (layout_.countsToPageEnd()) {
+            keep();
+            layout_.pageFilled();
+            lastChar = job_.lastChar;
+        }
+        out.append(opening_.data(), 2 + left_);
+        if (lineNumbers_)
+            out.append(layout_.takeLineNumber(), kLineNumberWidth);
+        lineStart = out.size();
+    };
+    // wrapLine for plain lines, done in the staged bytes. The wrap of a line
+    // to be thrown away, or of one begun before the staged bytes, is wrapLine's.
+    const auto wrapPlain = [&](std::uint8_t c) {
+        if (job_.beforeRange || !out.holdsLineFrom(lineStart)) {
+            keep();
+            wrapLine(c);
+            column = job_.column;
+            lastChar = job_.lastChar;
+            lineStart = job_.lineStart;
+            return;
+        }
+        const bool lookBack = right_ >= kSmallestWrapMargin;
+        const bool dropped = lookBack && c == kSpace;  // a space at the margin
+        std::size_t from = out.staged();
+        const std::size_t cut =
+            lookBack && !dropped
+                ? out.findBreak(lineStart, right_ > left_ + 1 ? right_ - left_ - 1 : 0, from)
+                : from;
+        const std::size_t carried = out.staged() - from;
+        column = left_;
+        const bool pageFull = layout_.countsToPageEnd();
+        const std::size_t margin = 2 + left_;
+        const std::size_t length = margin + (lineNumbers_ ? kLineNumberWidth : 0);
+        if (std::uint8_t* gap = pageFull ? nullptr : out.gapAt(cut, from, length)) {
+            copySmall(gap, opening_.data(), margin);
+            if (lineNumbers_)
+                std::memcpy(gap + margin, layout_.takeLineNumber(), kLineNumberWidth);
+        } else {
+            // The page break goes between the line and the next one's opening.
+            out.cutAt(cut, from, carry_);
+            if (pageFull) {
+                keep();
+                layout_.pageFilled();
+                lastChar = job_.lastChar;
+            }
+            out.append(opening_.data(), margin);
+            if (lineNumbers_)
+                out.append(layout_.takeLineNumber(), kLineNumberWidth);
+            out.append(carry_.data(), carry_.size());
+        }
+        lineStart = out.size() - carried;
+        job_.wrappedLine = true;
+        if (dropped)
+            return;
+        column = left_ + 1 + static_cast<std::uint32_t>(carried);
+        out.append(&c, 1);
+    };
+    const auto outputPlain = [&](std::uint8_t c) {
+        if (right_ == 0 || column <= right_)
+            out.append(&c, 1);
+        else
+            wrapPlain(c);
+    };
+    // What formatBlock does after a byte that takes a column; true on a stop.
+    const auto askKeyWhenDue = [&] {
+        ++column;
+        if (--untilKey != 0)
+            return false;
+        untilKey = keyInterval_;
+        if (!keyboard_.keyWaiting())
+            return false;
+        keep();
+        events_.checkStopKey();
+        return job_.stopRequest != StopRequest::none;
+    };
+    for (;;) {
+        const std::uint8_t c = in[at];
+        if (c >= kSpace && right_ != 0 && column > right_) {
+            lastChar = c;
+            if (c > kSpace)
+                job_.pageBlank = false;
+            blankRun = 0;
+            joinedLineFeed = false;
+            wrapPlain(c);
+            ++at;
+            if (askKeyWhenDue())
+                return true;
+            if (job_.pastRange)
+                break;
+        } else if (c >= kSpace) {
+            std::size_t limit = count_;
+            if (right_ != 0)
+                limit = std::min<std::size_t>(limit, at + (right_ - column) + 1);
+            const std::size_t end = controlByteFrom(in, at + 1, limit);
+            const std::size_t length = end - at;
+            if (length >= untilKey) {
+                // A stop-key question falls inside the run.
+                keep();
+                next_ = at + 1;
+                return takeOneRun();
+            }
+            untilKey -= static_cast<std::uint32_t>(length);
+            out.append(in + at, length);
+            column += static_cast<std::uint32_t>(length);
+            lastChar = in[end - 1];
+            if (job_.pageBlank && std::any_of(in + at, in + end, isText))
+                job_.pageBlank = false;
+            blankRun = 0;
+            joinedLineFeed = false;
+            at = end;
+        } else if (c == kReturn) {
+            ++at;
+        } else if (c == kTab) {
+            // The spaces to the next tab stop, and the one the tab itself becomes.
+            const std::uint32_t n = 8 - ((column - left_) % 8);
+            out.appendBlanks(n);
+            column += n;
+            lastChar = kSpace;
+            blankRun = 0;
+            joinedLineFeed = false;
+            outputPlain(kSpace);
+            ++at;
+            if (askKeyWhenDue())
+                return true;
+            if (job_.pastRange)
+                break;
+        } else if (c == kLineFeed && smartMode_ && job_.wrappedLine) {
+            // The line feed after a wrapped line joins the next line to it.
+            if (left_ == 0 && out.endsInBlank(lineStart)) {
+                keep();
+                trimTrailingBlanks();
+            }
+            joinedLineFeed = true;
+            job_.wrappedLine = false;
+            outputPlain(kSpace);
+            ++at;
+            if (askKeyWhenDue())
+                return true;
+            if (job_.pastRange)
+                break;
+        } else if (c == kLineFeed && !job_.beforeRange) {
+            if (left_ == 0 && out.endsInBlank(lineStart)) {
+                keep();
+                trimTrailingBlanks();
+            }
+            joinedLineFeed = true;
+            ++at;
+            if (pmode_ >= 2 && blankRun > (pmode_ == 2 ? 1u : 0u)) {
+                if (at >= count_)
+                    break;
+                continue;  // a blank line too many: dropped
+            }
+            endPlainLine();
+            ++blankRun;
+            if (askKeyWhenDue())
+                return true;
+            if (job_.pastRange)
+                break;
+        } else {
+            break;
+        }
+        if (at >= count_)
+            break;
+    }
+    keep();
+    next_ = at;
+    return false;
+}
+
+bool LineFormatter::takeOneRun() {
     const std::uint8_t* in = job_.block.data();
     const std::size_t from = next_ - 1;
     std::size_t limit = count_;
     if (right_ != 0)
         limit = std::min<std::size_t>(limit, from + (right_ - job_.column) + 1);
-    std::size_t end = from + 1;
-    bool text = in[from] > kSpace;
-    while (end < limit && in[end] >= kSpace)
-        text |= in[end++] > kSpace;
+    std::size_t end = controlByteFrom(in, from + 1, limit);
     // The run is taken up to the first character after which the stop key is
     // asked and found waiting; the characters between two questions go at once.
     const std::size_t length = end - from;
     std::size_t taken = length;
     bool keyHit = false;
-    std::size_t at = untilKeyCheck_;
-    for (; at <= length; at += keyInterval_) {
-        if (keyboard_.keyWaiting()) {
-            taken = at;
-            keyHit = true;
-            break;
+    if (untilKeyCheck_ > length) {
+        untilKeyCheck_ -= static_cast<std::uint32_t>(length);
+    } else {
+        std::size_t at = untilKeyCheck_;
+        for (; at <= length; at += keyInterval_) {
+            if (keyboard_.keyWaiting()) {
+                taken = at;
+                keyHit = true;
+                break;
+            }
         }
-    }
-    untilKeyCheck_ = keyHit ? keyInterval_ : static_cast<std::uint32_t>(at - length);
-    end = from + taken;
-    if (keyHit) {
-        text = false;
-        for (std::size_t i = from; i < end && !text; ++i)
-            text = in[i] > kSpace;
+        untilKeyCheck_ = keyHit ? keyInterval_ : static_cast<std::uint32_t>(at - length);
+        end = from + taken;
     }
     job_.out.insert(job_.out.end(), in + from, in + end);
     job_.column += static_cast<std::uint32_t>(taken);
     job_.lastChar = in[end - 1];
-    if (text)
+    if (job_.pageBlank && std::any_of(in + from, in + end, isText))
         job_.pageBlank = false;
     job_.blankRun = 0;
     job_.joinedLineFeed = false;
@@ -251,7 +659,7 @@ void LineFormatter::endLine(bool skipBlanks) {
         skipLeadingBlanks();
     out.push_back(kReturn);
     out.push_back(kLineFeed);
-    out.insert(out.end(), left_, kSpace);
+    appendBlanks(out, left_);
     if (lineNumbers_)
         layout_.emitLineNumber();
     job_.lineStart = out.size();

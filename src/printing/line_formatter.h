@@ -3,8 +3,10 @@
 // wraps lines, and starts every line with its margin and number.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "printing/char_translation.h"
@@ -30,8 +32,8 @@ public:
 class LineFormatter {
 public:
     LineFormatter(const SettingsRecord& settings, PrintJob& job, PageLayout& layout,
-                  Keyboard& keyboard, FormatEvents& events)
-        : settings_(settings), job_(job), layout_(layout), keyboard_(keyboard), events_(events) {}
+                  Keyboard& keyboard, FormatEvents& events);
+    ~LineFormatter();
 
     // The effective margins: L, and R (0 = none) reduced for the line numbers.
     static std::uint32_t effectiveLeft(const SettingsRecord& settings);
@@ -39,11 +41,26 @@ public:
 
     // Formats the first count bytes of job.block (at most kBlockSize).
     void formatBlock(std::size_t count);
+    // Off: every byte is taken on its own, the reference that the fast paths
+    // are tested against.
+    void setFastPaths(bool on) { fastPaths_ = on; }
 
 private:
     void startBlock();
-    // Takes the text from the byte just read on while it fits; true on a stop.
+    // Takes the text from the byte just read on, run after run, with the
+    // bytes between; true on a stop.
     bool takeTextRun();
+    bool takeOneRun();
+    // Plain lines at full speed, under the settings where a line's start
+    // never depends on its text (no translation, no joining of all lines, no
+    // blanks skipped): runs of text, returns, tabs, line feeds and wraps from
+    // the run whose first byte was just read, with the job's state in locals
+    // and the output staged. Leaves next_ on the first byte it does not take;
+    // true on a stop.
+    bool takePlainLines();
+    bool takeByte(std::uint8_t c);
+    // Takes the byte and asks for the stop key when it is due; true on a stop.
+    bool takeByteAndAsk(std::uint8_t c);
     // Both answer false when the line feed is dropped.
     bool takeLineFeed();
     bool applyBlankLineRule();
@@ -70,7 +87,10 @@ private:
     PageLayout& layout_;
     Keyboard& keyboard_;
     FormatEvents& events_;
+    class StagedOutput;
+    std::unique_ptr<StagedOutput> staged_;
 
+    bool fastPaths_ = true;
     // Characters until the next stop-key question, and the keyboard's interval.
     std::uint32_t untilKeyCheck_ = 0;  // 0: not started
     std::uint32_t keyInterval_ = 1;
@@ -86,6 +106,11 @@ private:
     bool lineNumbers_ = false;
     bool smartMode_ = false;
     bool linefeedStrip_ = false;
+    bool plainLines_ = false;
+    // With plain lines: a line's opening up to its number, the line end and
+    // the left margin.
+    static constexpr std::size_t kMaxPlainLeft = 64;
+    std::array<std::uint8_t, 2 + kMaxPlainLeft> opening_{};
     TranslationTable table_{};
     std::vector<std::uint8_t> carry_;  // characters a wrap moves to the next line
     std::vector<std::uint8_t> carrySource_;

@@ -49,13 +49,7 @@ void putLineEnd(std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-void PageLayout::countLine() {
-    const std::uint32_t linesPerPage = settings_.linesPerPage();
-    if (linesPerPage == 0)
-        return;
-    ++job_.lineOnPage;
-    if (job_.lineOnPage < linesPerPage)
-        return;
+void PageLayout::pageFilled() {
     if (settings_.pmode() == 0) {
         if (job_.lineOnPage < settings_.pageLength())
             return;
@@ -92,14 +86,14 @@ void PageLayout::newPage(bool pageMark) {
 }
 
 void PageLayout::emitLineNumber() {
-    std::uint8_t field[6] = {' ', ' ', ' ', ' ', ' ', ' '};
-    unsigned value = job_.lineNumber;
-    for (int i = 4; i >= 0 && value != 0; --i) {
-        field[i] = static_cast<std::uint8_t>('0' + value % 10);
-        value /= 10;
-    }
-    job_.out.insert(job_.out.end(), field, field + 6);
-    ++job_.lineNumber;
+    const std::uint8_t* field = takeLineNumber();
+    job_.out.insert(job_.out.end(), field, field + kLineNumberWidth);
+}
+
+void PageLayout::fillNumberField(unsigned value) {
+    std::fill_n(numberField_.begin(), kLineNumberWidth, ' ');
+    for (unsigned rest = value, i = kLineNumberWidth - 1; i-- > 0 && rest != 0; rest /= 10)
+        numberField_[i] = static_cast<std::uint8_t>('0' + rest % 10);
 }
 
 void PageLayout::emitHeader(DateTime& dateTime) {

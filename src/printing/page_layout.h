@@ -2,16 +2,19 @@
 // every printed file, and the line number field.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "printing/char_translation.h"
 #include "printing/print_job.h"
 #include "screen/number_text.h"
+#include "settings/settings_record.h"
 
 namespace qv {
 
-class SettingsRecord;
 class DateTime;
 
 // The page count shown while a file is formatted (status box or preview window).
@@ -36,6 +39,7 @@ private:
 };
 
 inline constexpr int kHeaderLines = 6;
+inline constexpr std::size_t kLineNumberWidth = 6;
 inline constexpr int kHeaderWidth = 78;
 inline constexpr std::size_t kHeaderNameMax = 55;
 
@@ -45,17 +49,55 @@ public:
         : settings_(settings), job_(job), events_(events) {}
 
     // Called before the line end is appended; may append the page-break output.
-    void countLine();
+    void countLine() {
+        if (countsToPageEnd())
+            pageFilled();
+    }
+    // countLine in two steps, for a caller that holds output back: true when
+    // the line fills the page, and pageFilled() must follow.
+    bool countsToPageEnd() {
+        const std::uint32_t linesPerPage = settings_.linesPerPage();
+        return linesPerPage != 0 && ++job_.lineOnPage >= linesPerPage;
+    }
+    void pageFilled();
     void newPage(bool pageMark);
     void emitLineNumber();
+    // The next line number field (kLineNumberWidth bytes), as emitLineNumber appends it.
+    const std::uint8_t* takeLineNumber() {
+        const unsigned value = job_.lineNumber++;
+        // Most lines follow the line before: its field counts on in its last
+        // digit, changed as one word so that reading the field soon after
+        // does not wait on a byte store.
+        const std::uint8_t last = numberField_[kLineNumberWidth - 2];
+        if (value == numberShown_ + 1 && last >= '0' && last < '9') {
+            std::uint64_t word;
+            std::memcpy(&word, numberField_.data(), sizeof word);
+            word += kLastDigitStep;
+            std::memcpy(numberField_.data(), &word, sizeof word);
+        } else {
+            fillNumberField(value);
+        }
+        numberShown_ = value;
+        return numberField_.data();
+    }
     // Appends the six header lines for job.fileName; dates come from dateTime's
     // current fields (the system date just read) and the stamp of job.input.
     void emitHeader(DateTime& dateTime);
 
 private:
+    void fillNumberField(unsigned value);
+
     const SettingsRecord& settings_;
     PrintJob& job_;
     PageEvents& events_;
+    // The line number field last emitted, and its number (none at first).
+    // One word wide, the number in its first kLineNumberWidth bytes.
+    std::array<std::uint8_t, 8> numberField_{' ', ' ', ' ', ' ', ' ', ' '};
+    static constexpr std::uint64_t kLastDigitStep =
+        std::uint64_t{1} << (8 * (std::endian::native == std::endian::little
+                                      ? kLineNumberWidth - 2
+                                      : 8 - (kLineNumberWidth - 1)));
+    unsigned numberShown_ = 0x10000;
 };
 
 }  // namespace qv

@@ -453,7 +453,7 @@ void PrintRun::showPageNumber(std::uint16_t pageNumber) {
     putNumber(screen_, preview ? countRow_ : 2, preview ? countCol_ : 30, pageNumber, 5);
     screen_.currentAttr = saved;
     if (preview)
-        platform_.wait.presentProgress();  // a preview has no progress bar to show it
+        platform_.wait.present();  // a preview has no progress bar to show it
 }
 
 // ---------------------------------------------------------------- page range
@@ -587,7 +587,7 @@ void PrintRun::drawProgress(std::size_t count) {
     putRepeated(screen_, 3, 3, 196, job_.progressCells);
     screen_.putChar(219);
     screen_.currentAttr = saved;
-    platform_.wait.presentProgress();
+    platform_.wait.present();
 }
 
 void PrintRun::askCopies(PrintFileSource& source) {

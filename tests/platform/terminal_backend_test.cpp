@@ -6,9 +6,13 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
+#include "platform/host/terminal/cp437_glyphs.h"
+#include "platform/host/terminal/host_clock.h"
 #include "platform/host/terminal/pty_pair.h"
 
 namespace qv::term {
@@ -38,10 +42,17 @@ protected:
         return backend_.takeKey();
     }
 
+    // A frame of its own: the program presents after more than a frame gap.
+    void present() {
+        nowMs_ += TerminalBackend::kFrameGapMs;
+        backend_.present();
+    }
+
     void TearDown() override { backend_.stop(); }
 
     std::unique_ptr<PtyPair> pty_;
-    TerminalBackend backend_;
+    std::int64_t nowMs_ = 1000;
+    TerminalBackend backend_{[this] { return nowMs_; }};
 };
 
 // Code points of UTF-8 text; -1 for a malformed byte.
@@ -73,7 +84,7 @@ TEST_F(TerminalBackendTest, AllBytesReachTheTerminalAsGlyphsNeverAsControls) {
         video.cells[static_cast<std::size_t>(i)] =
             Cell{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
     }
-    backend_.present();
+    present();
     const std::string out = pty_->takeOutput();
     for (char32_t cp : decodeUtf8(out)) {
         ASSERT_NE(cp, static_cast<char32_t>(-1)) << "malformed UTF-8";
@@ -91,47 +102,64 @@ TEST_F(TerminalBackendTest, AllBytesReachTheTerminalAsGlyphsNeverAsControls) {
 TEST_F(TerminalBackendTest, OnlyChangedCellsAreSent) {
     startOn("xterm-256color");
     backend_.buffer().at(12, 40) = Cell{0xCD, 0x1E};
-    backend_.present();
+    present();
     const std::string out = pty_->takeOutput();
     EXPECT_NE(out.find("\u2550"), std::string::npos);
     EXPECT_LT(out.size(), 64u) << out;
-    backend_.present();
+    present();
     EXPECT_EQ(pty_->takeOutput(), "");  // nothing changed, nothing sent
 }
 
-// Frames of long work come at most every kFrameIntervalMs; the next wait shows
-// the last one.
-TEST_F(TerminalBackendTest, ProgressFramesArePaced) {
+// The bytes 80h to FFh whose glyphs the terminal was sent.
+std::set<int> highGlyphsIn(const std::string& out) {
+    std::set<int> found;
+    for (char32_t cp : decodeUtf8(out)) {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == cp) {
+                found.insert(b);
+            }
+        }
+    }
+    return found;
+}
+
+// While the program is busy, a burst of frames reaches the terminal once per
+// frame gap; the frame held back is on screen before the program waits for
+// input or sleeps.
+TEST_F(TerminalBackendTest, BusyFramesArePacedAndTheLastIsShownBeforeAWait) {
     startOn("xterm-256color");
-    backend_.buffer().at(12, 40) = Cell{'1', 0x07};
-    backend_.present();
-    pty_->takeOutput();
-    backend_.buffer().at(12, 40) = Cell{'2', 0x07};
-    backend_.presentProgress();
-    EXPECT_EQ(pty_->takeOutput(), "");
-    backend_.waitForInput();
-    EXPECT_NE(pty_->takeOutput().find('2'), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(TerminalBackend::kFrameIntervalMs + 5));
-    backend_.buffer().at(12, 40) = Cell{'3', 0x07};
-    backend_.presentProgress();
-    EXPECT_NE(pty_->takeOutput().find('3'), std::string::npos);
+    HostClock clock(backend_);
+    const std::function<void()> waits[] = {[&] { backend_.waitForInput(); },
+                                           [&] { clock.sleepHundredths(1); }};
+    for (const auto& wait : waits) {
+        nowMs_ += 1000;
+        // 100 presents 1 ms apart, each with a glyph of its own in one cell.
+        for (int i = 0; i < 100; ++i) {
+            backend_.buffer().at(10, 40) = Cell{static_cast<std::uint8_t>(0x80 + i), 0x07};
+            backend_.present();
+            ++nowMs_;
+        }
+        EXPECT_EQ(highGlyphsIn(pty_->takeOutput()), (std::set<int>{0x80, 0x80 + 34, 0x80 + 68}));
+        wait();
+        EXPECT_EQ(highGlyphsIn(pty_->takeOutput()), std::set<int>{0x80 + 99});
+    }
 }
 
 TEST_F(TerminalBackendTest, CursorShownAndHidden) {
     startOn("xterm-256color");
     VideoBuffer& video = backend_.buffer();
     video.cursorStart = 0x20;
-    backend_.present();
+    present();
     EXPECT_NE(pty_->takeOutput().find("\x1b[?25l"), std::string::npos);
     video.cursorStart = 6;
     video.cursorRow = 3;
     video.cursorCol = 7;
-    backend_.present();
+    present();
     const std::string shown = pty_->takeOutput();
     EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos);
     EXPECT_NE(shown.find("\x1b[4;8H"), std::string::npos);
     video.cursorStart = 0x20;
-    backend_.present();
+    present();
     EXPECT_NE(pty_->takeOutput().find("\x1b[?25l"), std::string::npos);
 }
 
@@ -202,7 +230,7 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsNoticeUntilResized) {
         pty_->resize(30, 100);
         ::raise(SIGWINCH);
     });
-    backend_.present();  // waits while the terminal is too small
+    present();  // waits while the terminal is too small
     user.join();
     EXPECT_NE(notice.find("Terminal is 60 x 20."), std::string::npos) << notice;
     EXPECT_NE(notice.find("Quenvaril needs 80 x 25."), std::string::npos);

@@ -10,6 +10,7 @@
 #include "platform/host/posix/cups_spooler.h"
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/dos_names.h"
+#include "platform/host/posix/file_buffer.h"
 
 namespace qv {
 
@@ -24,15 +25,42 @@ public:
     DosStatus close() override { return DosStatus::success(); }
 };
 
-class HostPort : public PortStream {
+class HostPort final : public PortStream, private RawWriter {
 public:
-    HostPort(int fd, int timeoutMs) : fd_(fd), timeoutMs_(timeoutMs) {}
+    HostPort(int fd, int timeoutMs, bool holdBack)
+        : fd_(fd), timeoutMs_(timeoutMs), holdBack_(holdBack) {}
     // Dropped without a close, the stream has nobody left to report to.
     ~HostPort() override { static_cast<void>(close()); }
 
     DosStatus write(const void* data, std::size_t count, std::size_t& written) override {
+        if (holdBack_) {
+            return writes_.write(*this, data, count, written);
+        }
+        return writeRaw(static_cast<const std::uint8_t*>(data), count, written);
+    }
+
+    void flush() override { writes_.flush(*this); }
+
+    DosStatus close() override {
+        if (fd_ < 0) {
+            return DosStatus::success();
+        }
+        const DosStatus held = writes_.finish(*this);
+        const int result = ::close(fd_);
+        fd_ = -1;
+        if (!held) {
+            return held;
+        }
+        return result == 0 || errno == EINTR ? DosStatus::success()
+                                             : DosStatus::failure(dos::writeFault);
+    }
+
+    int hostFd() const override { return fd_; }
+
+private:
+    DosStatus writeRaw(const std::uint8_t* bytes, std::size_t count,
+                       std::size_t& written) override {
         written = 0;
-        const auto* bytes = static_cast<const char*>(data);
         while (written < count) {
             const ssize_t n = ::write(fd_, bytes + written, count - written);
             if (n > 0) {
@@ -52,19 +80,6 @@ public:
         return DosStatus::success();
     }
 
-    DosStatus close() override {
-        if (fd_ < 0) {
-            return DosStatus::success();
-        }
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 || errno == EINTR ? DosStatus::success()
-                                             : DosStatus::failure(dos::writeFault);
-    }
-
-    int hostFd() const override { return fd_; }
-
-private:
     bool waitWritable() {
         pollfd p{fd_, POLLOUT, 0};
         int n;
@@ -76,6 +91,8 @@ private:
 
     int fd_;
     int timeoutMs_;
+    bool holdBack_;
+    WriteBehind writes_;
 };
 
 }  // namespace
@@ -99,10 +116,11 @@ DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<P
         return DosStatus::failure(error == dos::fileNotFound ? dos::notReady : error);
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const bool file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (file) {
         ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     }
-    out = std::make_unique<HostPort>(fd, timeoutMs);
+    out = std::make_unique<HostPort>(fd, timeoutMs, file);
     return DosStatus::success();
 }
 

@@ -19,6 +19,9 @@ public:
     virtual DosStatus write(const void* data, std::size_t count, std::size_t& written) = 0;
     // Ends the stream; for a queue this finishes the job.
     virtual DosStatus close() = 0;
+    // Writes what the stream holds back; a failure is reported by the next
+    // write or the close.
+    virtual void flush() {}
     // The host descriptor behind the stream, or -1 (NUL, a queue).
     virtual int hostFd() const { return -1; }
     // The job the stream takes next: its name, and how the printer stream
@@ -32,6 +35,8 @@ std::unique_ptr<PortStream> makeDiscardingPort();
 // A host file or device file, written at its end. A missing file is created,
 // except under /dev/, where a missing device means the printer is not there.
 // A write that makes no progress for timeoutMs fails, so a stuck device never hangs.
+// A file is written in large pieces; a device takes each write as it comes, at
+// its own pace, so that the stop key is never kept waiting on bytes held back.
 DosStatus openHostPort(const std::string& path, int timeoutMs, std::unique_ptr<PortStream>& out);
 
 // pdf:PATH: the stream as PDF pages, which replace the file whole at the end of

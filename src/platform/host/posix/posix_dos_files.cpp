@@ -731,10 +731,8 @@ DosStatus PosixDosFiles::createCopy(const CopyTarget& target, FileHandle source,
     if (copy.replaces) {
         ::fchmod(fd, mode);  // the replaced file's own bits, whatever the umask
     }
-    OpenFile file;
-    file.fd = fd;
-    file.copy = std::move(copy);
-    handle = addHandle(std::move(file));
+    handle = addDiskFile(fd, OpenMode::write);
+    fileOf(handle)->copy = std::move(copy);
     return DosStatus::success();
 }
 
@@ -764,12 +762,17 @@ bool kernelCopy(int from, int to, std::size_t count, CopyStep& step) {
 DosStatus PosixDosFiles::copyData(FileHandle from, FileHandle to, std::span<std::uint8_t> buffer,
                                   CopyStep& step) {
     step = CopyStep{};
-    const OpenFile* source = fileOf(from);
-    const OpenFile* destination = fileOf(to);
+    OpenFile* source = fileOf(from);
+    OpenFile* destination = fileOf(to);
     if (source == nullptr || destination == nullptr) {
         return DosStatus::failure(dos::invalidHandle);
     }
     const std::size_t count = buffer.size();
+    if (!source->port && !destination->port) {
+        // The kernel copies at the descriptors' own positions.
+        source->io.release(source->fd);
+        destination->io.release(destination->fd);
+    }
     if (!source->port && !destination->port &&
         kernelCopy(source->fd, destination->fd, count, step)) {
         return DosStatus::success();
@@ -841,6 +844,7 @@ DosStatus PosixDosFiles::finishCopy(FileHandle h, bool keep) {
 DosStatus PosixDosFiles::findFirst(std::string_view mask, std::uint16_t attributeMask,
                                    FindData& found) {
     findClose(found);
+    flushHeldWrites();
     std::size_t split = mask.find_last_of("\\/");
     if (split == std::string_view::npos && mask.size() >= 2 && mask[1] == ':') {
         split = 1;
@@ -937,6 +941,39 @@ PosixDosFiles::OpenFile* PosixDosFiles::fileOf(FileHandle h) {
     return it == files_.end() ? nullptr : &it->second;
 }
 
+// A file that two handles have open is read and written unbuffered by both,
+// so each sees the other's bytes at once.
+FileHandle PosixDosFiles::addDiskFile(int fd, OpenMode mode) {
+    OpenFile file;
+    file.fd = fd;
+    file.io = FileBuffer(mode);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        file.io.goDirect(fd);
+    }
+    file.dev = st.st_dev;
+    file.ino = st.st_ino;
+    for (auto& [handle, other] : files_) {
+        if (other.fd >= 0 && other.dev == file.dev && other.ino == file.ino) {
+            other.io.goDirect(other.fd);
+            file.io.goDirect(fd);
+        }
+    }
+    return addHandle(std::move(file));
+}
+
+// Whatever looks at a file next (a handle opened on it, a listing's size and
+// date) finds every byte written to it so far.
+void PosixDosFiles::flushHeldWrites() {
+    for (auto& [handle, file] : files_) {
+        if (file.port) {
+            file.port->flush();
+        } else if (file.io.holdingWrites()) {
+            file.io.release(file.fd);
+        }
+    }
+}
+
 DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle& handle) {
     const std::string* destination = device == DosDevice::lpt1   ? &config_.lpt1
                                      : device == DosDevice::lpt2 ? &config_.lpt2
@@ -979,18 +1016,18 @@ DosStatus PosixDosFiles::openRegular(const Resolved& where, OpenMode mode, FileH
     if (entryKindOf(st.st_mode) != EntryKind::file) {
         return DosStatus::failure(dos::accessDenied);
     }
-    file.fd = openHost(path, (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
-    if (file.fd < 0) {
+    const int fd = openHost(path, (mode == OpenMode::read ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+    if (fd < 0) {
         return DosStatus::failure(dosErrorOf(errno));
     }
-    ::fcntl(file.fd, F_SETFL, 0);
-    file.readOnly = mode == OpenMode::read;
-    handle = addHandle(std::move(file));
+    ::fcntl(fd, F_SETFL, 0);
+    handle = addDiskFile(fd, mode);
     return DosStatus::success();
 }
 
 DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& handle) {
     handle = kNoHandle;
+    flushHeldWrites();
     Resolved where;
     if (DosStatus status = resolve(path, where); !status) {
         return status;
@@ -1028,12 +1065,11 @@ DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
     // A new file gets the name as typed; O_EXCL keeps a dangling link from
     // creating a file somewhere else.
     const int flags = where.exists ? O_WRONLY | O_TRUNC : O_WRONLY | O_CREAT | O_EXCL;
-    OpenFile file;
-    file.fd = openHost(where.hostPath(), flags, 0666);
-    if (file.fd < 0) {
+    const int fd = openHost(where.hostPath(), flags, 0666);
+    if (fd < 0) {
         return DosStatus::failure(errno == EEXIST ? dos::accessDenied : dosErrorOf(errno));
     }
-    handle = addHandle(std::move(file));
+    handle = addDiskFile(fd, OpenMode::write);
     return DosStatus::success();
 }
 
@@ -1046,40 +1082,7 @@ DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::
     if (file->port) {
         return DosStatus::success();
     }
-    auto* bytes = static_cast<char*>(data);
-    while (got < count) {
-        if (file->aheadLeft() != 0) {
-            const std::size_t n = std::min(count - got, file->aheadLeft());
-            std::memcpy(bytes + got, file->ahead.data() + file->aheadAt, n);
-            file->aheadAt += n;
-            got += n;
-            continue;
-        }
-        // Small reads are served from a piece read ahead; large ones go straight.
-        const bool fill = file->readOnly && file->readBefore && count - got < kReadAhead;
-        if (fill) {
-            file->ahead.resize(kReadAhead);
-        }
-        char* into = fill ? file->ahead.data() : bytes + got;
-        const ssize_t n = ::read(file->fd, into, fill ? kReadAhead : count - got);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return DosStatus::failure(dosErrorOf(errno, IoKind::read));
-        }
-        if (fill) {
-            file->aheadAt = 0;
-            file->aheadEnd = static_cast<std::size_t>(n);
-        } else {
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    file->readBefore = true;
-    return DosStatus::success();
+    return file->io.read(file->fd, data, count, got);
 }
 
 DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count,
@@ -1092,23 +1095,7 @@ DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count
     if (file->port) {
         return file->port->write(data, count, written);
     }
-    const auto* bytes = static_cast<const char*>(data);
-    while (written < count) {
-        const ssize_t n = ::write(file->fd, bytes + written, count - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        const std::uint16_t error = n == 0 ? dos::diskFull : dosErrorOf(errno, IoKind::write);
-        if (error == dos::diskFull) {
-            return DosStatus::success();  // as DOS: a full disk stores fewer bytes than asked
-        }
-        return DosStatus::failure(error);
-    }
-    return DosStatus::success();
+    return file->io.write(file->fd, data, count, written);
 }
 
 DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
@@ -1121,18 +1108,14 @@ DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
         position = 0;
         return DosStatus::success();
     }
+    file->io.release(file->fd);
     const int whence = from == SeekFrom::start     ? SEEK_SET
                        : from == SeekFrom::current ? SEEK_CUR
                                                    : SEEK_END;
-    // The host position stands past the bytes read ahead.
-    if (whence == SEEK_CUR) {
-        offset -= static_cast<std::int64_t>(file->aheadLeft());
-    }
     const off_t result = ::lseek(file->fd, static_cast<off_t>(offset), whence);
     if (result < 0) {
         return DosStatus::failure(errno == EINVAL ? kSeekError : dosErrorOf(errno));
     }
-    file->aheadAt = file->aheadEnd = 0;
     position = static_cast<std::uint64_t>(result);
     return DosStatus::success();
 }
@@ -1147,6 +1130,7 @@ DosStatus PosixDosFiles::close(FileHandle h) {
     if (file.port) {
         return file.port->close();
     }
+    const DosStatus held = file.io.finish(file.fd);
     if (file.stamp) {
         const timespec times[2] = {{0, UTIME_OMIT}, *file.stamp};
         ::futimens(file.fd, times);
@@ -1159,7 +1143,7 @@ DosStatus PosixDosFiles::close(FileHandle h) {
     if (!closed) {
         return DosStatus::failure(dosErrorOf(error, IoKind::write));
     }
-    return DosStatus::success();
+    return held;
 }
 
 DosStatus PosixDosFiles::getFileTime(FileHandle h, std::uint16_t& date, std::uint16_t& time) {
@@ -1169,6 +1153,7 @@ DosStatus PosixDosFiles::getFileTime(FileHandle h, std::uint16_t& date, std::uin
     }
     DosStamp stamp = stampNow();
     if (!file->port) {
+        file->io.release(file->fd);  // held bytes would change the time when written
         struct stat st {};
         if (::fstat(file->fd, &st) != 0) {
             return DosStatus::failure(dosErrorOf(errno));
@@ -1194,6 +1179,7 @@ DosStatus PosixDosFiles::setFileTime(FileHandle h, std::uint16_t date, std::uint
     }
     const timespec stamp{*t, 0};
     const timespec times[2] = {{0, UTIME_OMIT}, stamp};
+    file->io.release(file->fd);
     if (::futimens(file->fd, times) != 0) {
         return DosStatus::failure(dosErrorOf(errno));
     }
@@ -1265,6 +1251,9 @@ DosStatus PosixDosFiles::commit(FileHandle h) {
     }
     if (file->port) {
         return DosStatus::success();
+    }
+    if (DosStatus held = file->io.finish(file->fd); !held) {
+        return held;
     }
     if (::fsync(file->fd) != 0 && errno != EINVAL) {
         return DosStatus::failure(dosErrorOf(errno, IoKind::write));

@@ -21,6 +21,7 @@
 #include "platform/host/posix/dos_devices.h"
 #include "platform/host/posix/dos_names.h"
 #include "platform/host/posix/drive_map.h"
+#include "platform/host/posix/file_buffer.h"
 #include "platform/host/posix/inode_stamp.h"
 #include "platform/host/posix/port_stream.h"
 #include "platform/host/posix/posix_config.h"
@@ -114,23 +115,19 @@ private:
         int fd = -1;                       // disk files
         std::unique_ptr<PortStream> port;  // devices
         std::optional<timespec> stamp;     // set again at close, as DOS does
-        // A file opened for reading is read ahead in large pieces from its
-        // second read on (the program reads in blocks of a few kilobytes; a
-        // single read takes no more than it asks). ahead[aheadAt..] is unread.
-        bool readOnly = false;
-        bool readBefore = false;
-        std::vector<char> ahead;
-        std::size_t aheadAt = 0, aheadEnd = 0;
-        std::size_t aheadLeft() const { return aheadEnd - aheadAt; }
-        std::optional<PendingCopy> copy;  // removed at close unless finished
+        FileBuffer io{OpenMode::read};     // disk files: read-ahead or write-behind
+        dev_t dev = 0;                     // disk files: the host file
+        ino_t ino = 0;
+        std::optional<PendingCopy> copy;   // removed at close unless finished
         int hostFd() const { return port ? port->hostFd() : fd; }
     };
-    static constexpr std::size_t kReadAhead = 64 * 1024;
 
     DosStatus driveRoot(int drive, const std::string*& root);
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
     DosStatus openRegular(const Resolved& where, OpenMode mode, FileHandle& handle);
     FileHandle addHandle(OpenFile file);
+    FileHandle addDiskFile(int fd, OpenMode mode);
+    void flushHeldWrites();
     OpenFile* fileOf(FileHandle h);
     DosStatus walk(int drive, std::vector<std::string>& parts,
                    const std::vector<std::string>& comps, bool hostFirst);

@@ -24,7 +24,7 @@ SystemDateTime HostClock::now() {
 }
 
 void HostClock::sleepHundredths(unsigned hundredths) {
-    frames_.present();
+    frames_.showFrame();
     timespec left{static_cast<time_t>(hundredths / 100),
                   static_cast<long>(hundredths % 100) * 10000000L};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {

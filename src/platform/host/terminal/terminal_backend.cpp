@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace qv::term {
 namespace {
@@ -43,7 +44,8 @@ int escDelayFromEnvironment() {
     return static_cast<int>(std::min(value, 10000L));
 }
 
-TerminalBackend::TerminalBackend() = default;
+TerminalBackend::TerminalBackend(std::function<std::int64_t()> frameClock)
+    : frameClock_(std::move(frameClock)) {}
 
 TerminalBackend::~TerminalBackend() {
     stop();
@@ -62,6 +64,7 @@ bool TerminalBackend::start(const TerminalStreams& streams, std::string& error) 
     session_->enableMouse();
     session_->updateSize(rows_, cols_);
     renderer_->invalidate();
+    lastFrameMs_.reset();
     return true;
 }
 
@@ -232,6 +235,16 @@ void TerminalBackend::present() {
     if (session_ == nullptr) {
         return;
     }
+    if (lastFrameMs_ && frameClock_() - *lastFrameMs_ < kFrameGapMs) {
+        return;  // the next present after the gap, or the next wait, shows it
+    }
+    showFrame();
+}
+
+void TerminalBackend::showFrame() {
+    if (session_ == nullptr) {
+        return;
+    }
     handleSignals();
     waitWhileTooSmall();
     const bool cursorVisible = !video_.cursorHidden();
@@ -243,13 +256,7 @@ void TerminalBackend::present() {
     if (cursorVisible) {
         session_->setCursorVisible(true);
     }
-    lastFrameMs_ = monotonicMs();
-}
-
-void TerminalBackend::presentProgress() {
-    if (monotonicMs() - lastFrameMs_ >= kFrameIntervalMs) {
-        present();
-    }
+    lastFrameMs_ = frameClock_();
 }
 
 void TerminalBackend::waitForInput() {
@@ -257,7 +264,7 @@ void TerminalBackend::waitForInput() {
         sleepMilliseconds(kWaitMs);
         return;
     }
-    present();
+    showFrame();
     if (!keys_.empty()) {
         return;
     }

@@ -1,7 +1,10 @@
 // The terminal as the program's video, keyboard, mouse, speaker and input wait.
 //
 // Frames reach the terminal only when the program asks for input, waits or
-// sleeps (present, waitForInput, and the clock's sleep). Keys are decoded from
+// sleeps (present, waitForInput, and the clock's sleep). While the program is
+// busy, present() shows at most one frame per kFrameGapMs: the frames between
+// cost the terminal more than they tell, and the one held back is shown by the
+// next present after the gap or, at once, before any wait. Keys are decoded from
 // the terminal's bytes by InputDecoder; keyWaiting() answers from its own queue
 // and reads the terminal at most every kPumpIntervalMs, so the print run may ask
 // after every character. A terminal cannot read the keyboard's shift and toggle
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +34,9 @@
 
 namespace qv::term {
 
+// Milliseconds of a monotonic clock.
+std::int64_t monotonicMs();
+
 class TerminalBackend final : public Video,
                               public Keyboard,
                               public MouseDevice,
@@ -39,8 +46,11 @@ public:
     static constexpr int kPumpIntervalMs = 3;
     static constexpr int kWaitMs = 20;
     static constexpr std::size_t kMaxQueuedKeys = 1024;
+    // At most 30 frames a second while busy.
+    static constexpr int kFrameGapMs = 34;
 
-    TerminalBackend();
+    // frameClock paces the frames (milliseconds; tests give a clock of their own).
+    explicit TerminalBackend(std::function<std::int64_t()> frameClock = monotonicMs);
     ~TerminalBackend() override;
 
     // Takes over the terminal. Before this (and after stop) nothing touches it:
@@ -78,9 +88,8 @@ public:
 
     void waitForInput() override;
     void present() override;
-    // At most one frame every kFrameIntervalMs.
-    static constexpr int kFrameIntervalMs = 33;
-    void presentProgress() override;
+    // Shows the frame now, whatever the pace: the program is about to wait.
+    void showFrame();
 
     // The cells as the next frame shows them: the buffer with the pointer cell.
     CellBuffer composedFrame() const;
@@ -102,13 +111,12 @@ private:
     std::uint16_t shiftFlags_ = 0;
     bool mousePresent_ = false;
     std::int64_t lastPumpMs_ = -1000;
-    std::int64_t lastFrameMs_ = -1000;
+    std::function<std::int64_t()> frameClock_;
+    std::optional<std::int64_t> lastFrameMs_;
     int rows_ = 0, cols_ = 0;
     int noticeRows_ = -1, noticeCols_ = -1;
 };
 
-// Milliseconds of a monotonic clock.
-std::int64_t monotonicMs();
 // ESCDELAY from the environment when it is a number of milliseconds, else 25.
 int escDelayFromEnvironment();
 
