@@ -60,6 +60,8 @@ public:
                         FindData& found) override;
     DosStatus findNext(FindData& found) override;
     void findClose(FindData& found) override;
+    DosStatus findFirstExactly(std::string_view mask, std::uint16_t attributeMask,
+                               std::uint16_t exact, FindData& found) override;
 
     DosStatus freeSpace(int drive, std::uint64_t& bytes) override;
 
@@ -123,6 +125,8 @@ private:
     DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);
     bool isCurrentDirectory(int drive, const std::vector<std::string>& parts);
     void addSearch(DirSearch search, FindData& found);
+    DosStatus startSearch(std::string_view mask, std::uint16_t attributeMask,
+                          std::optional<std::uint16_t> exact, FindData& found);
 
     PosixConfig config_;
     DriveMap drives_;
