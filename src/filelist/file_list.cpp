@@ -179,7 +179,10 @@ FileList::PassResult FileList::readPass(std::uint16_t attributeMask, bool direct
         mask = "*.*";
     }
     FindData found;
-    DosStatus st = files_.findFirst(mask, attributeMask, found);
+    // The directory pass keeps exactly 10h: the search may pass over files unseen.
+    DosStatus st = directories
+                       ? files_.findFirstExactly(mask, attributeMask, attr::directory, found)
+                       : files_.findFirst(mask, attributeMask, found);
     bool firstCall = true;
     PassResult result = PassResult::ok;
     while (true) {

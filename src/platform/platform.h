@@ -329,6 +329,15 @@ public:
                                 FindData& found) = 0;
     virtual DosStatus findNext(FindData& found) = 0;
     virtual void findClose(FindData& found) = 0;
+    // findFirst for a caller that keeps only the entries whose attributes are
+    // exactly `exact` (the list's directory pass): here and in the findNext
+    // calls that follow the backend may pass over the others without looking
+    // them up. The caller still checks what it is given.
+    virtual DosStatus findFirstExactly(std::string_view mask, std::uint16_t attributeMask,
+                                       std::uint16_t exact, FindData& found) {
+        (void)exact;
+        return findFirst(mask, attributeMask, found);
+    }
 
     // drive: 0 = current, 1 = A, 2 = B ...
     virtual DosStatus freeSpace(int drive, std::uint64_t& bytes) = 0;

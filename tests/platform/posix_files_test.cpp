@@ -508,6 +508,45 @@ TEST_F(PosixFiles, LinksListAsWhatTheyReach) {
                                                          {"TOFILE", 0x20}}));
 }
 
+// The list's directory pass asks for entries of exactly 10h, so that files
+// need no lookup: it must find what a full search finds of them, links and
+// the dot entries included, with their stamps as they are.
+TEST_F(PosixFiles, SearchForExactlyDirectoriesFindsWhatAFullSearchFinds) {
+    tree.dir("dir");
+    tree.dir("dir.ext");
+    tree.dir(".hdir");
+    tree.dir("sub/inner");
+    tree.file("file.txt");
+    tree.file("sub/x.c");
+    ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("dir", (tree / "todir").c_str()), 0);
+    ASSERT_EQ(::symlink("file.txt", (tree / "tofile").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", (tree / "broken").c_str()), 0);
+    setMtime("dir", 1000000000);
+    const auto search = [&](const std::string& mask, std::uint16_t attributes, bool exactly) {
+        std::vector<std::string> found;
+        FindData data;
+        DosStatus status = exactly ? files().findFirstExactly(mask, attributes, 0x10, data)
+                                   : files().findFirst(mask, attributes, data);
+        for (; status; status = files().findNext(data)) {
+            if (data.attributes == 0x10) {
+                found.push_back(data.name + " " + std::to_string(data.date));
+            }
+        }
+        return found;
+    };
+    for (const char* where : {"\\", "\\SUB"}) {
+        ASSERT_TRUE(files().changeDirectory(where));
+        EXPECT_GE(search("*.*", 0x10, true).size(), 2u) << where;
+        for (const char* mask : {"*.*", "D*.*", "*.EXT", "*"}) {
+            for (const std::uint16_t attributes : {0x10, 0x16}) {
+                EXPECT_EQ(search(mask, attributes, true), search(mask, attributes, false))
+                    << where << " " << mask << " " << attributes;
+            }
+        }
+    }
+}
+
 TEST_F(PosixFiles, SearchHandsOutEntriesAsTheyAreWhenReached) {
     tree.file("a.txt");
     tree.file("b.txt");

@@ -31,6 +31,21 @@ std::uint16_t attributesOfType(unsigned char type) {
     }
 }
 
+// Whether an entry of this type, with the hidden bit its name gives, can have
+// exactly these attributes: a file's read-only bit is the one its type leaves
+// open; links and unknown types leave everything open.
+bool mayHaveExactly(unsigned char type, std::uint16_t hidden, std::uint16_t exact) {
+    switch (type) {
+        case DT_LNK:
+        case DT_UNKNOWN:
+            return true;
+        case DT_REG:
+            return (exact & ~attr::readOnly) == (attr::archive | hidden);
+        default:
+            return exact == (attributesOfType(type) | hidden);
+    }
+}
+
 }  // namespace
 
 DirSearch::DirSearch(UniqueFd dir, std::shared_ptr<Listing> listing, Filter filter,
@@ -42,14 +57,18 @@ bool DirSearch::wanted(const DosFields& name, std::uint16_t attributes) const {
            fieldsMatch(filter_.mask, name);
 }
 
+bool DirSearch::wantedAsFound(const DosFields& name, std::uint16_t attributes) const {
+    return wanted(name, attributes) && (!filter_.exact || attributes == *filter_.exact);
+}
+
 bool DirSearch::mayBeWanted(const ListedEntry& entry) const {
-    const std::uint16_t known =
-        attributesOfType(entry.type) | (isHiddenName(entry.host) ? attr::hidden : 0);
-    return wanted(entry.fields, known);
+    const std::uint16_t hidden = isHiddenName(entry.host) ? attr::hidden : 0;
+    return wanted(entry.fields, attributesOfType(entry.type) | hidden) &&
+           (!filter_.exact || mayHaveExactly(entry.type, hidden, *filter_.exact));
 }
 
 void DirSearch::offerFirst(const FindData& entry) {
-    if (wanted(fieldsOfName(entry.name), entry.attributes)) {
+    if (wantedAsFound(fieldsOfName(entry.name), entry.attributes)) {
         first_.push_back(entry);
     }
 }
@@ -90,7 +109,7 @@ bool DirSearch::next(FindData& found) {
         const std::size_t index = next_++;
         HostEntry host;
         if (!mayBeWanted(entries[index]) || !lookUp(index, host) ||
-            !wanted(entries[index].fields, host.attributes)) {
+            !wantedAsFound(entries[index].fields, host.attributes)) {
             continue;
         }
         found = findDataOf(entries[index].dos, host);

@@ -1,10 +1,12 @@
 // Find first / find next over a directory listing. Each entry is looked up
 // (relative to the open directory) only when the search reaches it, so what
-// a search hands out is current, and a search left early costs no more.
+// a search hands out is current, and a search left early costs no more; an
+// entry whose type from the directory read rules it out is not looked up.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ public:
     struct Filter {
         DosFields mask{};
         std::uint16_t attributeMask = 0;
+        std::optional<std::uint16_t> exact;  // only entries of exactly these attributes
     };
     // settled: the latest change time to trust, from the clock before the
     // directory was opened.
@@ -35,6 +38,8 @@ public:
 
 private:
     bool wanted(const DosFields& name, std::uint16_t attributes) const;
+    // wanted, and of the exact attributes when the filter names them.
+    bool wantedAsFound(const DosFields& name, std::uint16_t attributes) const;
     bool mayBeWanted(const ListedEntry& entry) const;
     bool lookUp(std::size_t index, HostEntry& out);
     bool writable(std::size_t index, const struct statx& sx);

@@ -11,7 +11,11 @@ DosDevice deviceOf(std::string_view name) {
     if (!name.empty() && name.back() == ':') {
         name.remove_suffix(1);
     }
-    const std::string base = upperAscii(name.substr(0, name.find('.')));
+    const std::string_view stem = name.substr(0, name.find('.'));
+    if (stem.size() < 3 || stem.size() > 4) {
+        return DosDevice::none;  // no device name is shorter or longer
+    }
+    const std::string base = upperAscii(stem);
     struct Entry {
         std::string_view name;
         DosDevice device;

@@ -6,8 +6,8 @@ namespace qv {
 
 namespace {
 
-// Copies one field of text into out, "*" filling the rest with "?"; answers
-// how many bytes of text belonged to the field.
+// Copies one field of text into out, upper-cased, "*" filling the rest with
+// "?"; answers how many bytes of text belonged to the field.
 std::size_t fillField(std::string_view text, char* out, std::size_t width) {
     std::size_t used = 0;
     std::size_t filled = 0;
@@ -20,7 +20,7 @@ std::size_t fillField(std::string_view text, char* out, std::size_t width) {
                 out[filled++] = '?';
             }
         } else {
-            out[filled++] = text[used];
+            out[filled++] = upperAsciiChar(text[used]);
         }
     }
     return used;
@@ -35,10 +35,9 @@ DosFields parseFields(std::string_view text) {
         }
         return fields;
     }
-    const std::string upper = upperAscii(text);
-    const std::size_t used = fillField(upper, fields.data(), 8);
-    if (used < upper.size()) {
-        fillField(std::string_view(upper).substr(used + 1), fields.data() + 8, 3);
+    const std::size_t used = fillField(text, fields.data(), 8);
+    if (used < text.size()) {
+        fillField(text.substr(used + 1), fields.data() + 8, 3);
     }
     return fields;
 }

@@ -10,15 +10,11 @@ namespace {
 
 constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
 
-char upperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Every byte that may not stand in a DOS name becomes "_".
 std::string dosChars(std::string_view text) {
     std::string out;
     for (char c : text) {
-        const char upper = upperChar(c);
+        const char upper = upperAsciiChar(c);
         out += isDosNameChar(static_cast<unsigned char>(upper)) ? upper : '_';
     }
     return out;
@@ -26,7 +22,7 @@ std::string dosChars(std::string_view text) {
 
 bool isValidField(std::string_view field, std::size_t maxLength) {
     return field.size() <= maxLength && std::all_of(field.begin(), field.end(), [](char c) {
-               return isDosNameChar(static_cast<unsigned char>(upperChar(c)));
+               return isDosNameChar(static_cast<unsigned char>(upperAsciiChar(c)));
            });
 }
 
@@ -39,7 +35,7 @@ bool isDosNameChar(unsigned char c) {
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), upperChar);
+    std::transform(out.begin(), out.end(), out.begin(), upperAsciiChar);
     return out;
 }
 
@@ -85,61 +81,84 @@ std::string aliasOf(std::string_view hostName, unsigned n) {
 }
 
 void NameTable::update(std::vector<std::string> hostNames) {
-    std::sort(hostNames.begin(), hostNames.end());
-    for (auto it = dosByHost_.begin(); it != dosByHost_.end();) {
-        if (std::binary_search(hostNames.begin(), hostNames.end(), it->first)) {
-            ++it;
-            continue;
-        }
-        // An alias stays with its host name for the run: a tag or a typed
-        // name that still says it must never reach another file.
-        if (shortNameOf(it->first) != it->second) {
-            retired_.emplace(it->first, it->second);
-            reserved_.insert(it->second);
-        }
-        hostByDos_.erase(it->second);
-        it = dosByHost_.erase(it);
+    if (!std::is_sorted(hostNames.begin(), hostNames.end())) {
+        std::sort(hostNames.begin(), hostNames.end());
     }
-    std::vector<const std::string*> needAlias;
-    for (const std::string& host : hostNames) {
-        if (dosByHost_.count(host) != 0) {
-            continue;
+    // Both in byte order: one walk over the two keeps the names still there
+    // and retires the ones gone, before any new name is given one.
+    Entries next;
+    next.reserve(hostNames.size());
+    std::vector<std::size_t> fresh;
+    auto old = dosByHost_.begin();
+    for (std::string& host : hostNames) {
+        for (; old != dosByHost_.end() && old->first < host; ++old) {
+            retire(*old);
         }
+        if (old != dosByHost_.end() && old->first == host) {
+            next.push_back(std::move(*old++));
+        } else {
+            fresh.push_back(next.size());
+            next.emplace_back(std::move(host), std::string());
+        }
+    }
+    for (; old != dosByHost_.end(); ++old) {
+        retire(*old);
+    }
+    dosByHost_ = std::move(next);
+    hostByDos_.reserve(dosByHost_.size());
+    std::vector<std::size_t> needAlias;
+    for (const std::size_t i : fresh) {
+        auto& [host, dos] = dosByHost_[i];
         if (const auto back = retired_.find(host); back != retired_.end()) {
             reserved_.erase(back->second);
-            assign(host, back->second);
+            assign(i, back->second);
             retired_.erase(back);
             continue;
         }
-        const std::optional<std::string> shortName = shortNameOf(host);
-        if (shortName && !taken(*shortName)) {
-            assign(host, *shortName);
+        std::optional<std::string> shortName = shortNameOf(host);
+        if (!shortName || reserved_.count(*shortName) != 0 ||
+            !hostByDos_.try_emplace(*shortName, host).second) {
+            needAlias.push_back(i);
         } else {
-            needAlias.push_back(&host);
+            dos = std::move(*shortName);
         }
     }
     // Names of one stem try the same aliases in the same order, and a number
     // found taken stays taken while this runs: each stem goes on from where
     // it stopped instead of from ~1, so a folder of one stem costs linear time.
     std::map<std::string, unsigned> nextNumber;
-    for (const std::string* host : needAlias) {
-        unsigned& n = nextNumber.try_emplace(aliasOf(*host, 1), 1).first->second;
-        while (taken(aliasOf(*host, n))) {
+    for (const std::size_t i : needAlias) {
+        const std::string& host = dosByHost_[i].first;
+        unsigned& n = nextNumber.try_emplace(aliasOf(host, 1), 1).first->second;
+        while (taken(aliasOf(host, n))) {
             ++n;
         }
-        assign(*host, aliasOf(*host, n));
+        assign(i, aliasOf(host, n));
         ++n;
     }
 }
 
-void NameTable::assign(const std::string& hostName, const std::string& dosName) {
-    dosByHost_[hostName] = dosName;
-    hostByDos_[dosName] = hostName;
+// An alias stays with its host name for the run: a tag or a typed name that
+// still says it must never reach another file.
+void NameTable::retire(const Entry& gone) {
+    if (shortNameOf(gone.first) != gone.second) {
+        retired_.emplace(gone.first, gone.second);
+        reserved_.insert(gone.second);
+    }
+    hostByDos_.erase(gone.second);
+}
+
+void NameTable::assign(std::size_t entry, std::string dosName) {
+    auto& [host, dos] = dosByHost_[entry];
+    hostByDos_.emplace(dosName, host);
+    dos = std::move(dosName);
 }
 
 const std::string* NameTable::dosName(const std::string& hostName) const {
-    const auto it = dosByHost_.find(hostName);
-    return it == dosByHost_.end() ? nullptr : &it->second;
+    const auto it = std::lower_bound(
+        dosByHost_.begin(), dosByHost_.end(), hostName,
+        [](const Entry& entry, const std::string& host) { return entry.first < host; });
+    return it == dosByHost_.end() || it->first != hostName ? nullptr : &it->second;
 }
 
 const std::string* NameTable::hostOf(std::string_view dosName) const {

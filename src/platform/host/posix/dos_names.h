@@ -4,9 +4,11 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -21,6 +23,9 @@ std::optional<std::string> shortNameOf(std::string_view hostName);
 // n), "~n", and up to three characters of the last extension.
 std::string aliasOf(std::string_view hostName, unsigned n);
 
+inline char upperAsciiChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string upperAscii(std::string_view text);
 
 // The DOS names of one host directory for the whole run.
@@ -36,20 +41,23 @@ public:
     const std::string* hostOf(std::string_view dosName) const;
     // The one host name equal to name ignoring ASCII case, if exactly one is.
     const std::string* uniqueHostIgnoringCase(std::string_view name) const;
-    // Host names in byte order.
-    const std::map<std::string, std::string>& entries() const { return dosByHost_; }
+    // Host names and their DOS names, in byte order of the host names.
+    using Entry = std::pair<std::string, std::string>;
+    using Entries = std::vector<Entry>;
+    const Entries& entries() const { return dosByHost_; }
 
 private:
-    void assign(const std::string& hostName, const std::string& dosName);
+    void retire(const Entry& gone);
+    void assign(std::size_t entry, std::string dosName);
     bool taken(const std::string& dosName) const {
         return hostByDos_.count(dosName) != 0 || reserved_.count(dosName) != 0;
     }
 
-    std::map<std::string, std::string> dosByHost_;
-    std::map<std::string, std::string> hostByDos_;
+    Entries dosByHost_;
+    std::unordered_map<std::string, std::string> hostByDos_;
     // Aliases of host names that are gone, kept for them.
-    std::map<std::string, std::string> retired_;
-    std::set<std::string> reserved_;
+    std::unordered_map<std::string, std::string> retired_;
+    std::unordered_set<std::string> reserved_;
 };
 
 }  // namespace qv

@@ -216,7 +216,7 @@ std::vector<std::string>& PosixDosFiles::currentParts(int drive) {
 }
 
 // Lookups take the names as last read while the directory looks unchanged; a
-// name they miss makes them read it afresh.
+// name they miss makes them read it afresh, unless that read can be trusted.
 PosixDosFiles::DirState& PosixDosFiles::scanned(const std::string& dirPath, bool force) {
     DirState& state = dirs_[dirPath];
     const HostTime settled = settledBy(hostClockNow(), config_.stampSettleMs);
@@ -225,7 +225,9 @@ PosixDosFiles::DirState& PosixDosFiles::scanned(const std::string& dirPath, bool
         return state;
     }
     const InodeStamp stamp = inodeStampOf(sx);
-    if (!force && state.scanned && state.stamp == stamp) {
+    // Forced, the names are read again unless the last read can be trusted
+    // as a search trusts it: a directory of many names costs a read each time.
+    if (state.scanned && state.stamp == stamp && (!force || stamp.ctime <= state.settled)) {
         return state;
     }
     if (const UniqueFd dir(openHostDirectory(dirPath)); dir) {
@@ -348,7 +350,9 @@ DosStatus PosixDosFiles::resolve(std::string_view path, Resolved& out) {
     if (DosStatus status = walk(drive, out.dirParts, parsed.comps, parsed.host); !status) {
         return status;
     }
-    out.exists = lookup(out.dirPath(), out.typedLeaf, parsed.host, out.leaf);
+    // A device name reaches the device whatever the directory holds.
+    out.exists = deviceOf(out.typedLeaf) == DosDevice::none &&
+                 lookup(out.dirPath(), out.typedLeaf, parsed.host, out.leaf);
     if (!out.exists) {
         out.leaf = out.typedLeaf;
     }
@@ -843,6 +847,16 @@ DosStatus PosixDosFiles::finishCopy(FileHandle h, bool keep) {
 
 DosStatus PosixDosFiles::findFirst(std::string_view mask, std::uint16_t attributeMask,
                                    FindData& found) {
+    return startSearch(mask, attributeMask, std::nullopt, found);
+}
+
+DosStatus PosixDosFiles::findFirstExactly(std::string_view mask, std::uint16_t attributeMask,
+                                          std::uint16_t exact, FindData& found) {
+    return startSearch(mask, attributeMask, exact, found);
+}
+
+DosStatus PosixDosFiles::startSearch(std::string_view mask, std::uint16_t attributeMask,
+                                     std::optional<std::uint16_t> exact, FindData& found) {
     findClose(found);
     flushHeldWrites();
     std::size_t split = mask.find_last_of("\\/");
@@ -875,7 +889,7 @@ DosStatus PosixDosFiles::findFirst(std::string_view mask, std::uint16_t attribut
     mount.mountKnown = mount.mountKnown && ::fstatvfs(dir.get(), &vfs) == 0;
     state.listing->access.setMount(mount, (vfs.f_flag & ST_RDONLY) != 0);
     DirSearch search(std::move(dir), state.listing,
-                     DirSearch::Filter{fieldsOfMask(pattern), attributeMask}, settled);
+                     DirSearch::Filter{fieldsOfMask(pattern), attributeMask, exact}, settled);
     if (!where.dirParts.empty() && (attributeMask & attr::directory) != 0) {
         std::vector<std::string> parent = where.dirParts;
         parent.pop_back();

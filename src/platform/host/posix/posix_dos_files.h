@@ -71,6 +71,8 @@ public:
                         FindData& found) override;
     DosStatus findNext(FindData& found) override;
     void findClose(FindData& found) override;
+    DosStatus findFirstExactly(std::string_view mask, std::uint16_t attributeMask,
+                               std::uint16_t exact, FindData& found) override;
 
     DosStatus freeSpace(int drive, std::uint64_t& bytes) override;
 
@@ -143,6 +145,8 @@ private:
     DosStatus openScratch(PendingCopy& copy, mode_t mode, int& fd);
     bool isCurrentDirectory(int drive, const std::vector<std::string>& parts);
     void addSearch(DirSearch search, FindData& found);
+    DosStatus startSearch(std::string_view mask, std::uint16_t attributeMask,
+                          std::optional<std::uint16_t> exact, FindData& found);
 
     PosixConfig config_;
     CupsSpooler spooler_;  // outlives the ports in files_

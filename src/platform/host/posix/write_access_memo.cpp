@@ -28,8 +28,11 @@ std::optional<bool> WriteAccessMemo::find(std::size_t entry, const InodeStamp& f
 
 void WriteAccessMemo::keep(std::size_t entry, const InodeStamp& file, bool writable,
                            HostTime settled) {
-    if (entry >= kept_.size()) {
+    if (entry >= entries_) {
         return;
+    }
+    if (entry >= kept_.size()) {
+        kept_.resize(entry + 1);
     }
     Kept& kept = kept_[entry];
     kept.held = onOwnMount(file) && file.ctime <= settled;
@@ -48,7 +51,10 @@ WriteAccessMemo WriteAccessMemo::carriedOver(const std::vector<std::size_t>& ear
     next.mount_ = mount_;
     next.readOnly_ = readOnly_;
     for (std::size_t i = 0; i < earlierEntry.size(); ++i) {
-        if (earlierEntry[i] < kept_.size()) {
+        if (earlierEntry[i] < kept_.size() && kept_[earlierEntry[i]].held) {
+            if (i >= next.kept_.size()) {
+                next.kept_.resize(i + 1);
+            }
             next.kept_[i] = kept_[earlierEntry[i]];
         }
     }

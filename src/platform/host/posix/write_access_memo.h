@@ -14,7 +14,7 @@ namespace qv {
 
 class WriteAccessMemo {
 public:
-    explicit WriteAccessMemo(std::size_t entries = 0) : kept_(entries) {}
+    explicit WriteAccessMemo(std::size_t entries = 0) : entries_(entries) {}
     // Forgets every answer when the directory's mount or its flag changed.
     void setMount(const InodeStamp& directory, bool readOnly);
     std::optional<bool> find(std::size_t entry, const InodeStamp& file) const;
@@ -47,6 +47,9 @@ private:
     bool mountKnown_ = false;
     std::uint64_t mount_ = 0;
     bool readOnly_ = false;
+    std::size_t entries_;
+    // Up to the last entry with an answer: a search keeps answers for few of
+    // a large directory's entries.
     std::vector<Kept> kept_;
 };
 
