@@ -1207,7 +1207,11 @@ DosStatus PosixDosFiles::describeJob(FileHandle h, const PrintJobInfo& info) {
         return DosStatus::failure(dos::invalidHandle);
     }
     if (info.pdfFile && !file->port) {
-        // From here on the file takes rendered pages; the port owns its descriptor.
+        // From here on the file takes rendered pages; the port owns its
+        // descriptor, after what was written before it.
+        if (DosStatus held = file->io.finish(file->fd); !held) {
+            return held;
+        }
         file->port = makePdfFileStream(file->fd, pdf::systemPaperSize(config_.papersizeFile));
         file->fd = -1;
     }
