@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "format_rig.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
@@ -53,18 +54,6 @@ const std::string& benchText() {
     return text;
 }
 
-// Asked as often as the terminal keyboard asks to be.
-class NoKeys : public qv::Keyboard {
-public:
-    bool keyWaiting() override { return false; }
-    unsigned keyCheckInterval() const override {
-        return qv::term::TerminalBackend::kKeyCheckInterval;
-    }
-    qv::KeyCode takeKey() override { return 0; }
-    std::uint16_t shiftFlags() override { return 0; }
-    void setShiftFlags(std::uint16_t) override {}
-};
-
 class Discard : public qv::FormatEvents, public qv::PageEvents {
 public:
     explicit Discard(qv::PrintJob& job) : job_(job) {}
@@ -80,16 +69,9 @@ private:
 void formatAll(benchmark::State& state, bool dressed) {
     const std::string& text = benchText();
     for (auto _ : state) {
-        qv::SettingsRecord settings;
-        if (dressed) {
-            settings.setLeftMargin(4);
-            settings.setLineNumbers(1);
-            settings.setHeaderOff(0);
-            settings.setPmode(1);
-            settings.setRightMargin(60);  // short lines: every long line wraps
-        }
+        const qv::SettingsRecord settings = bench::benchSettings(dressed);
         qv::PrintJob job;
-        NoKeys keys;
+        bench::NoKeys keys;
         Discard sink(job);
         qv::PageLayout layout(settings, job, sink);
         qv::LineFormatter formatter(settings, job, layout, keys, sink);
@@ -104,6 +86,9 @@ void formatAll(benchmark::State& state, bool dressed) {
         state.counters["out_MB"] = static_cast<double>(sink.bytes) / 1e6;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    // bytes_per_second counts in MiB; this one in decimal units (G/s: 10^9 bytes).
+    state.counters["decimal_bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * text.size()), benchmark::Counter::kIsRate);
 }
 
 void BM_FormatDefaults(benchmark::State& state) {
