@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "format_rig.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
@@ -53,18 +54,6 @@ const std::string& benchText() {
     return text;
 }
 
-// Asked as often as the terminal keyboard asks to be.
-class NoKeys : public qv::Keyboard {
-public:
-    bool keyWaiting() override { return false; }
-    unsigned keyCheckInterval() const override {
-        return qv::term::TerminalBackend::kKeyCheckInterval;
-    }
-    qv::KeyCode takeKey() override { return 0; }
-    std::uint16_t shiftFlags() override { return 0; }
-    void setShiftFlags(std::uint16_t) override {}
-};
-
 class Discard : public qv::FormatEvents, public qv::PageEvents {
 public:
     explicit Discard(qv::PrintJob& job) : job_(job) {}
@@ -77,59 +66,29 @@ private:
     qv::PrintJob& job_;
 };
 
-// One file's pass of the formatter over the text, as a run starts it; answers
-// the bytes of output.
-std::size_t formatOnce(const qv::SettingsRecord& settings, const std::string& text,
-                       qv::PrintJob& job) {
-    NoKeys keys;
-    Discard sink(job);
-    qv::PageLayout layout(settings, job, sink);
-    qv::LineFormatter formatter(settings, job, layout, keys, sink);
-    job.column = qv::LineFormatter::effectiveLeft(settings);
-    job.firstBlock = true;
-    for (std::size_t at = 0; at < text.size(); at += qv::kBlockSize) {
-        const std::size_t n = std::min(qv::kBlockSize, text.size() - at);
-        std::copy_n(text.data() + at, n, job.block.data());
-        formatter.formatBlock(n);
-    }
-    return sink.bytes;
-}
-
 void formatAll(benchmark::State& state, bool dressed) {
     const std::string& text = benchText();
     for (auto _ : state) {
-        qv::SettingsRecord settings;
-        if (dressed) {
-            settings.setLeftMargin(4);
-            settings.setLineNumbers(1);
-            settings.setHeaderOff(0);
-            settings.setPmode(1);
-            settings.setRightMargin(60);  // short lines: every long line wraps
-        }
+        const qv::SettingsRecord settings = bench::benchSettings(dressed);
         qv::PrintJob job;
-        const std::size_t bytes = formatOnce(settings, text, job);
-        benchmark::DoNotOptimize(bytes);
-        state.counters["out_MB"] = static_cast<double>(bytes) / 1e6;
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-// The page-count preview's work without its file reads and screen: one pass
-// per print mode with the defaults; the counters are the pages each would print.
-void BM_PreviewBarePasses(benchmark::State& state) {
-    const std::string& text = benchText();
-    for (auto _ : state) {
-        for (int mode = 0; mode < 4; ++mode) {
-            qv::SettingsRecord settings;
-            settings.setPmode(static_cast<std::uint8_t>(mode));
-            qv::PrintJob job;
-            formatOnce(settings, text, job);
-            const bool emptyLastPage = job.pageBlank && job.pageNumber > 1;
-            state.counters["pages" + std::to_string(mode)] =
-                job.pageNumber - (emptyLastPage ? 1 : 0);
+        bench::NoKeys keys;
+        Discard sink(job);
+        qv::PageLayout layout(settings, job, sink);
+        qv::LineFormatter formatter(settings, job, layout, keys, sink);
+        job.column = qv::LineFormatter::effectiveLeft(settings);
+        job.firstBlock = true;
+        for (std::size_t at = 0; at < text.size(); at += qv::kBlockSize) {
+            const std::size_t n = std::min(qv::kBlockSize, text.size() - at);
+            std::copy_n(text.data() + at, n, job.block.data());
+            formatter.formatBlock(n);
         }
+        benchmark::DoNotOptimize(sink.bytes);
+        state.counters["out_MB"] = static_cast<double>(sink.bytes) / 1e6;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    // bytes_per_second counts in MiB; this one in decimal units (G/s: 10^9 bytes).
+    state.counters["decimal_bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * text.size()), benchmark::Counter::kIsRate);
 }
 
 void BM_FormatDefaults(benchmark::State& state) {
@@ -227,8 +186,6 @@ BENCHMARK(BM_FormatDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatMarginsNumbersHeaderWrap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunToNul)->Unit(benchmark::kMillisecond);
-// Once, as the preview it stands beside runs once.
-BENCHMARK(BM_PreviewBarePasses)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Time from start to the first frame on an 80 x 25 tmux pane (goal: under 50 ms).
-# Usage: bench/start_time.sh path/to/quenvaril [runs, default 7]
-# Each run starts the program in a fresh tmux window and polls the pane until it
-# shows anything; the same measure of a program that prints one character at
-# once is the baseline (tmux and polling), subtracted from the median.
-# Without a settings file the program sounds the error beep (two tones of 10
-# hundredths) before its title, so a first run makes one: it is started, sent
-# the keys in QV_QUIT_KEYS (default: Enter, then Q and Y) and left to write it.
+# Time from start to the first frame on an 80 x 25 terminal: in an empty
+# folder (goal under 50 ms), in folders of 853, 5,000 and 20,000 files (goal:
+# 20,000 under 60 ms and within 2 times 853), and in one of 20,000 names that
+# share their first six letters (screenshot_00001.png ...), which all need an
+# alias of the same stem. The settings file is made
+# by a first run in tmux that is quit at once (keys in QV_QUIT_KEYS, default
+# Enter, Q, Y); its title screen is then turned off, so that the first frame
+# is the file list. Each start runs on a pseudo-terminal of its own and is
+# timed to the last byte of its first screen (bench/first_frame.py). In the
+# same run and folders `ls -l | head -25` shows a folder's first screen: the
+# anchor. Figures are medians over the runs.
+# Usage: bench/start_time.sh path/to/quenvaril [runs, default 9]
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
     echo "usage: $0 path/to/quenvaril [runs]" >&2
     exit 2
 fi
-command -v tmux >/dev/null || { echo "needs tmux (apt-get install tmux)" >&2; exit 2; }
+for tool in tmux python3; do
+    command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
+done
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$(realpath "$1")
-runs=${2:-7}
+runs=${2:-9}
 work=$(mktemp -d)
 sock="qv-start-$$"
 cleanup() {
@@ -23,43 +30,40 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s keep "sleep 600"
-tmux -L "$sock" set -g status off >/dev/null
+mkdir -p "$work/data" "$work/empty"
+for n in 853 5000 20000; do
+    mkdir -p "$work/f$n"
+    (cd "$work/f$n" && seq -f "f%05g.txt" 1 "$n" | xargs touch)
+done
+mkdir -p "$work/stem20000"
+(cd "$work/stem20000" && seq -f "screenshot_%05g.png" 1 20000 | xargs touch)
 
-# Milliseconds until the new window shows a non-blank character.
-first_frame_ms() {
-    local start now
-    start=$(date +%s%N)
-    tmux -L "$sock" new-window -d -t keep -n run -c "$work" "$1"
-    for _ in $(seq 1 2000); do
-        if tmux -L "$sock" capture-pane -p -t keep:run 2>/dev/null | grep -q '[^[:space:]]'; then
-            now=$(date +%s%N)
-            tmux -L "$sock" kill-window -t keep:run
-            echo $(((now - start) / 1000000))
-            return
-        fi
-        sleep 0.002
-    done
-    tmux -L "$sock" kill-window -t keep:run 2>/dev/null || true
-    echo 99999
-}
-
-# The settings file, written by a run that is quit at once.
-tmux -L "$sock" new-window -d -t keep -n warm -c "$work" "exec env MIRVDATA=$work $bin"
+# The settings file, written by a run that is quit at once, then without the title.
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work/empty" \
+    "exec env MIRVDATA=$work/data $bin"
 sleep 1
 for key in ${QV_QUIT_KEYS:-Enter q y}; do
-    tmux -L "$sock" send-keys -t keep:warm "$key" 2>/dev/null || true
+    tmux -L "$sock" send-keys "$key" 2>/dev/null || true
     sleep 0.3
 done
 sleep 1
-tmux -L "$sock" kill-window -t keep:warm 2>/dev/null || true
-if ! ls "$work"/mirv6.* >/dev/null 2>&1; then
-    echo "note: no settings file was written; the figure includes the start-up beep"
+tmux -L "$sock" kill-server 2>/dev/null || true
+settings=$(ls "$work"/data/mirv6.* 2>/dev/null | head -1)
+if [ -z "$settings" ]; then
+    echo "no settings file was written: the figures include the title screen and its beep"
+else
+    printf '\0' | dd of="$settings" bs=1 seek=213 conv=notrunc status=none
 fi
+sleep 2.5  # the folders' change times settle, as those of a folder in use have
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+frame() { MIRVDATA=$work/data python3 "$here/first_frame.py" --runs "$runs" "$@"; }
+ratio() { python3 -c "print(f'{$1 / $2:.2f}')"; }
 
-base=$(for _ in $(seq "$runs"); do first_frame_ms "printf X; sleep 5"; done | median)
-prog=$(for _ in $(seq "$runs"); do first_frame_ms "exec env MIRVDATA=$work $bin"; done | median)
-echo "first frame: median ${prog} ms, baseline ${base} ms (tmux and polling)"
-echo "start to first frame: $((prog - base)) ms (goal under 50 ms)"
+printf '%-10s %12s %14s %8s\n' folder program "ls -l | head" ratio
+for folder in empty f853 f5000 f20000 stem20000; do
+    prog=$(frame "$work/$folder" "$bin")
+    anchor=$(frame "$work/$folder" sh -c 'ls -l | head -25')
+    printf '%-10s %9s ms %11s ms %8s\n' "$folder" "$prog" "$anchor" "$(ratio "$prog" "$anchor")"
+    eval "ms_$folder=$prog"
+done
+echo "20,000 files against 853: $(ratio "$ms_f20000" "$ms_f853") (goal within 2)"

@@ -582,10 +582,17 @@ void PrintRun::drawProgress(std::size_t count) {
             screen_.putChar(178);
         screen_.putChar(176);
         job_.trackDrawn = true;
+        barShown_ = {};
     }
-    screen_.currentAttr = job_.beforeRange ? settings_.normal() : settings_.mousePointerAttr();
-    putRepeated(screen_, 3, 3, 196, job_.progressCells);
-    screen_.putChar(219);
+    const std::uint8_t barAttr =
+        job_.beforeRange ? settings_.normal() : settings_.mousePointerAttr();
+    // Most blocks move the bar by no cell: the screen already shows it.
+    if (barShown_.cells != job_.progressCells || barShown_.attr != barAttr) {
+        screen_.currentAttr = barAttr;
+        putRepeated(screen_, 3, 3, 196, job_.progressCells);
+        screen_.putChar(219);
+        barShown_ = {job_.progressCells, barAttr};
+    }
     screen_.currentAttr = saved;
     platform_.wait.present();
 }

@@ -93,6 +93,11 @@ private:
     LineFormatter formatter_;
     FileInspection* inspection_ = nullptr;
     bool lastFileRefused_ = false;
+    // The progress bar as last drawn over its track (cells 0: none yet).
+    struct Bar {
+        int cells = 0;
+        std::uint8_t attr = 0;
+    } barShown_;
     int countRow_ = 18;
     int countCol_ = 45;
 };
