@@ -21,8 +21,9 @@ level_interfaces=(
   printing/print_file_source.h # what printing needs from whoever hands it files
 )
 # <...> headers allowed outside platform; the C++ standard library's (no "."
-# or "/" in the name) always are. None so far.
-system_allowed=()
+# or "/" in the name) always are. The compiler's SSE2 intrinsics (the
+# formatter's scan for control bytes) are no part of the operating system.
+system_allowed=(emmintrin.h)
 
 src="${1:-$(dirname "${BASH_SOURCE[0]}")/../src}"
 src="$(cd "$src" && pwd)"
