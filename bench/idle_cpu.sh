@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# CPU the idle program uses in an 80 x 25 tmux pane (goal: under 1%).
+# CPU the idle program uses in an 80 x 25 tmux pane (goal: under 1%), beside
+# `less` waiting on a file in a pane of its own over the same seconds.
 # Usage: bench/idle_cpu.sh path/to/quenvaril [seconds, default 10] [tmux keys ...]
 # It starts the program in a scratch directory (where it waits on its title
 # screen), sends the keys given (e.g. Enter, to wait on the file list instead),
@@ -26,6 +27,9 @@ tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
     "exec env MIRVDATA=$work $bin"
 tmux -L "$sock" set -g status off >/dev/null
 pid=$(tmux -L "$sock" list-panes -F '#{pane_pid}' | head -1)
+seq 1 1000 >"$work/lines.txt"
+tmux -L "$sock" new-window -d -n less "exec less $work/lines.txt"
+less_pid=$(tmux -L "$sock" list-panes -t less -F '#{pane_pid}')
 sleep 1
 if [ $# -gt 0 ]; then
     tmux -L "$sock" send-keys "$@"
@@ -39,6 +43,7 @@ fi
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 before=$(ticks "$pid")
+less_before=$(ticks "$less_pid")
 if command -v perf >/dev/null && perf stat -e task-clock -p "$pid" -o "$work/perf.txt" -- sleep "$secs" 2>/dev/null; then
     ms=$(awk '/task-clock/ {gsub(",", "", $1); print $1}' "$work/perf.txt")
     after=$(ticks "$pid")
@@ -47,5 +52,8 @@ else
     sleep "$secs"
     after=$(ticks "$pid")
 fi
+less_after=$(ticks "$less_pid")
 awk -v t=$((after - before)) -v hz="$hz" -v s="$secs" \
     'BEGIN { printf "idle CPU (/proc ticks):     %.3f%% over %d s (goal under 1%%)\n", t * 100 / hz / s, s }'
+awk -v t=$((less_after - less_before)) -v hz="$hz" -v s="$secs" \
+    'BEGIN { printf "less beside it:             %.3f%% over %d s\n", t * 100 / hz / s, s }'

@@ -22,8 +22,8 @@ level_interfaces=(
   fileops/tagged_files.h       # what the file operations need of the list page
 )
 # <...> headers allowed outside platform; the C++ standard library's (no "."
-# or "/" in the name) always are. The compiler's own SSE2 intrinsics belong to
-# the language, not to the host system.
+# or "/" in the name) always are. The compiler's SSE2 intrinsics (the
+# formatter's scan for control bytes) are no part of the operating system.
 system_allowed=(emmintrin.h)
 
 src="${1:-$(dirname "${BASH_SOURCE[0]}")/../src}"

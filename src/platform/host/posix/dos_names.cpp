@@ -1,6 +1,7 @@
 #include "platform/host/posix/dos_names.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/host/posix/dos_devices.h"
 
@@ -96,7 +97,7 @@ void NameTable::update(std::vector<std::string> hostNames) {
         }
         if (old != dosByHost_.end() && old->first == host) {
             next.push_back(std::move(*old++));
-        } else {
+        } else if (next.empty() || next.back().first != host) {  // each name once
             fresh.push_back(next.size());
             next.emplace_back(std::move(host), std::string());
         }

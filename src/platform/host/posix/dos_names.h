@@ -2,7 +2,6 @@
 // stable BASE~N.EXT alias that no other entry of the directory shares.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
