@@ -534,6 +534,7 @@ DosStatus PosixDosFiles::replace(std::string_view from, std::string_view to) {
 }
 
 DosStatus PosixDosFiles::writeWhole(std::string_view path, const void* data, std::size_t size) {
+    flushHeldWrites();
     Resolved where;
     if (DosStatus status = resolve(path, where); !status) {
         return status;
@@ -1054,6 +1055,7 @@ DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& 
 
 DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
     handle = kNoHandle;
+    flushHeldWrites();  // a file emptied now must not get old bytes later
     Resolved where;
     if (DosStatus status = resolve(path, where); !status) {
         return status;
