@@ -75,13 +75,13 @@ void BM_RenderStream(benchmark::State& state) {
             renderer.write(stream.data() + at, std::min(kBlock, stream.size() - at));
         renderer.finish(true);
         state.counters["pages"] = static_cast<double>(renderer.pages());
-        state.counters["pages/s"] = benchmark::Counter(static_cast<double>(renderer.pages()),
-                                                       benchmark::Counter::kIsRate);
+        state.counters["pages/s"] = benchmark::Counter(
+            static_cast<double>(renderer.pages()), benchmark::Counter::kIsIterationInvariantRate);
         state.counters["pdfMB"] = static_cast<double>(sink.bytes) / 1e6;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
-BENCHMARK(BM_RenderStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,8 +9,9 @@ build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev libcairo2-dev 
 # cups-daemon has cupsd, cups-client lpadmin and lpstat; the private scheduler's
 # queue prints through the socket backend, which only the package cups carries.
 # cups-filters has the generic PDF printer's PPD and its filters for a queue
-# with a driver; poppler-utils reads the rendered pages back (pdftotext).
-test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils)
+# with a driver; poppler-utils reads the rendered pages back (pdftotext), and
+# qpdf checks the structure of joined documents.
+test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils qpdf)
 
 wanted=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then

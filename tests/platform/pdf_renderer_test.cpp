@@ -165,6 +165,69 @@ TEST(PdfRenderer, PitchCodesPaperAndTitle) {
     }
 }
 
+// Page P's lines for a stream of print mode 0: the page mark after each 66th.
+std::string numberedPages(int pages) {
+    std::string stream;
+    for (int p = 1; p <= pages; ++p) {
+        for (int l = 1; l <= 66; ++l)
+            stream += "page " + std::to_string(p) + " line " + std::to_string(l) +
+                      (l == 66 ? "\xff\r\n" : "\r\n");
+    }
+    return stream;
+}
+
+// A long print is set in batches on several threads and joined in order:
+// one sound file of every page, in order, with the job's title.
+TEST(PdfRenderer, ALongPrintComesOutWholeAndInOrder) {
+    if (!test::requirePoppler() || !test::requireQpdf())
+        return;
+    constexpr int kSheets = 300;  // a few batches and a part of one
+    PrintJobInfo form;
+    form.title = "LONG.TXT";
+    const std::string pdf = render(numberedPages(kSheets), form, pdf::kA4, 4096);
+    EXPECT_TRUE(test::pdfIsSound(pdf));
+    const auto info = test::pdfInfo(pdf);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, kSheets);
+    EXPECT_EQ(info->title, "LONG.TXT");
+    const auto text = test::pdfPages(pdf);
+    ASSERT_TRUE(text.has_value());
+    ASSERT_EQ(text->size(), static_cast<std::size_t>(kSheets));
+    for (int p = 1; p <= kSheets; ++p) {
+        const auto& page = (*text)[p - 1];
+        ASSERT_EQ(page.size(), 66u) << "page " << p;
+        EXPECT_EQ(page.front(), "page " + std::to_string(p) + " line 1");
+        EXPECT_EQ(page.back(), "page " + std::to_string(p) + " line 66");
+    }
+}
+
+// The output fails part of the way, or the print is given up with batches
+// still being set: the renderer says so, stops, and leaves no thread behind.
+TEST(PdfRenderer, AFailedOrAbandonedLongPrint) {
+    class FailingSink : public pdf::PdfSink {
+    public:
+        bool put(const std::uint8_t*, std::size_t count) override {
+            taken += count;
+            return taken < 200'000;
+        }
+        std::size_t taken = 0;
+    };
+    const std::string stream = numberedPages(600);
+    {
+        FailingSink sink;
+        pdf::PageRenderer renderer(pdf::kA4, sink);
+        bool written = true;
+        for (std::size_t at = 0; at < stream.size() && written; at += 4096)
+            written = renderer.write(stream.data() + at, std::min<std::size_t>(4096, stream.size() - at));
+        EXPECT_FALSE(written && renderer.finish(true));
+    }
+    {
+        StringSink sink;
+        pdf::PageRenderer renderer(pdf::kA4, sink);
+        EXPECT_TRUE(renderer.write(stream.data(), stream.size() / 2));
+    }  // given up: no finish
+}
+
 // Readers refuse a PDF of no pages: a file that must be written (a redirect)
 // gets one blank page; a port writes nothing at all.
 TEST(PdfRenderer, AStreamThatPrintsNothing) {

@@ -72,6 +72,15 @@ bool requirePoppler() {
         "pdftotext and pdfinfo", "apt-get install poppler-utils");
 }
 
+bool requireQpdf() {
+    return requireOrSkip(::access("/usr/bin/qpdf", X_OK) == 0, "qpdf", "apt-get install qpdf");
+}
+
+bool pdfIsSound(const std::string& pdf) {
+    const ScratchPdf file(pdf);
+    return output("/usr/bin/qpdf --check '" + file.path() + "'").has_value();
+}
+
 std::optional<PdfInfo> pdfInfo(const std::string& pdf) {
     const ScratchPdf file(pdf);
     const auto info = output("/usr/bin/pdfinfo '" + file.path() + "'");

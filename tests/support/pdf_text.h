@@ -12,6 +12,12 @@ namespace qv::test {
 // QV_REQUIRE_ALL) when not, like requireOrSkip.
 [[nodiscard]] bool requirePoppler();
 
+// Whether qpdf is installed, to check a PDF's structure.
+[[nodiscard]] bool requireQpdf();
+// Whether qpdf finds the file sound: its objects, cross-reference table,
+// page tree and streams, without errors or warnings.
+bool pdfIsSound(const std::string& pdf);
+
 struct PdfInfo {
     int pages = 0;
     double width = 0;  // points, of the first page

@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <memory>
 #include <string>
@@ -114,6 +116,13 @@ PageFace loadFace(const char* request, int weight, const FcCharSet& needed, std:
         FcChar8* name = nullptr;
         if (FcPatternGetString(pattern.get(), FC_FAMILY, 0, &name) == FcResultMatch)
             family = reinterpret_cast<const char*>(name);
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(pattern.get(), FC_FILE, 0, &file) == FcResultMatch)
+            face.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(pattern.get(), FC_INDEX, 0, &face.index);
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(pattern.get(), FC_EMBOLDEN, 0, &embolden);
+        face.embolden = embolden == FcTrue;
         face.face = cairo_ft_font_face_create_for_pattern(pattern.get());
         measure(face);
     }
@@ -149,6 +158,76 @@ extern "C" const char* __lsan_default_options() {
 const PageFonts& pageFonts() {
     static const PageFonts fonts = loadFonts();
     return fonts;
+}
+
+// cairo keeps faces in its cache of scaled fonts after a document is done
+// with them; each face keeps its library until cairo lets it go.
+struct PageFaces::Library {
+    FT_Library ft = nullptr;
+    Library() {
+        if (FT_Init_FreeType(&ft) != 0)
+            ft = nullptr;
+    }
+    ~Library() {
+        if (ft != nullptr)
+            FT_Done_FreeType(ft);
+    }
+};
+
+struct PageFaces::OwnedFace {
+    std::shared_ptr<Library> library;
+    FT_Face face = nullptr;
+};
+
+namespace {
+
+const cairo_user_data_key_t kOwnedFaceKey{};
+
+cairo_font_face_t* sharedFace(const PageFace& face) {
+    return face.face != nullptr ? cairo_font_face_reference(face.face)
+                                : cairo_toy_font_face_create("monospace", CAIRO_FONT_SLANT_NORMAL,
+                                                             CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+}  // namespace
+
+void PageFaces::releaseFace(void* ownedFace) {
+    auto* owned = static_cast<OwnedFace*>(ownedFace);
+    FT_Done_Face(owned->face);
+    delete owned;
+}
+
+PageFaces::PageFaces(Source source) {
+    const PageFonts& fonts = pageFonts();
+    if (source == Source::ownLibrary)
+        library_ = std::make_shared<Library>();
+    regular_ = ownFace(fonts.regular);
+    heavy_ = ownFace(fonts.heavy);
+}
+
+PageFaces::~PageFaces() {
+    cairo_font_face_destroy(regular_);
+    cairo_font_face_destroy(heavy_);
+}
+
+cairo_font_face_t* PageFaces::ownFace(const PageFace& face) {
+    if (!library_ || library_->ft == nullptr || face.file.empty())
+        return sharedFace(face);
+    auto owned = std::make_unique<OwnedFace>();
+    owned->library = library_;
+    if (FT_New_Face(library_->ft, face.file.c_str(), face.index, &owned->face) != 0)
+        return sharedFace(face);
+    cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(owned->face, 0);
+    if (cairo_font_face_set_user_data(made, &kOwnedFaceKey, owned.get(), releaseFace) !=
+        CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(made);
+        FT_Done_Face(owned->face);
+        return sharedFace(face);
+    }
+    owned.release();
+    if (face.embolden)
+        cairo_ft_font_face_set_synthesize(made, CAIRO_FT_SYNTHESIZE_BOLD);
+    return made;
 }
 
 }  // namespace qv::pdf

@@ -56,7 +56,7 @@ void PageRenderer::describe(const PrintJobInfo& info) {
 
 void PageRenderer::start() {
     const SheetLayout layout = sheetLayoutFor(paper_, PrinterStreamReader::rowsOf(form_));
-    document_ = std::make_unique<PdfDocument>(layout, form_.title, out_);
+    document_ = std::make_unique<PdfPipeline>(layout, form_.title, out_);
     reader_ = std::make_unique<PrinterStreamReader>(form_, lineUnitsOnSheet(layout), *document_);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/host/pdf/pdf_document.h"
+#include "platform/host/pdf/pdf_joiner.h"
+#include "platform/host/pdf/pdf_pipeline.h"
 #include "platform/host/pdf/printer_stream_reader.h"
 #include "platform/platform.h"
 
@@ -50,7 +52,7 @@ private:
     PaperSize paper_;
     PdfSink& out_;
     PrintJobInfo form_;
-    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfPipeline> document_;
     std::unique_ptr<PrinterStreamReader> reader_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <cairo-pdf.h>
 
+#include <array>
+#include <vector>
+
 #include "platform/host/terminal/cp437_glyphs.h"
 
 namespace qv::pdf {
@@ -11,63 +14,68 @@ namespace {
 // The box lines are drawn a little longer than a row is high, so that those
 // of neighbouring rows overlap and join without a hairline between them.
 constexpr double kBarOverlap = 1.04;
-constexpr std::size_t kOutputPiece = 64 * 1024;
+constexpr std::size_t kFaces = 4;  // the combinations of kHeavy and kCompressed
 
-cairo_font_face_t* faceOrFallback(const PageFace& face) {
-    return face.face != nullptr ? cairo_font_face_reference(face.face)
-                                : cairo_toy_font_face_create("monospace", CAIRO_FONT_SLANT_NORMAL,
-                                                             CAIRO_FONT_WEIGHT_NORMAL);
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
+class PdfDocument {
+public:
+    PdfDocument(const SheetLayout& layout, const std::string& title, const PageFaces& faces);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
 
-PdfDocument::PdfDocument(const SheetLayout& layout, std::string title, PdfSink& out)
-    : layout_(layout), title_(std::move(title)), out_(out), fonts_(pageFonts()) {}
+    bool sheet(const SheetBatch& batch, std::size_t index);
+    std::optional<std::string> finish();
 
-PdfDocument::~PdfDocument() {
-    // Not finished, the document was given up: what cairo still writes goes nowhere.
-    discard_ = true;
-    for (cairo_scaled_font_t* font : scaled_)
-        cairo_scaled_font_destroy(font);
-    if (cr_ != nullptr)
-        cairo_destroy(cr_);
-    if (surface_ != nullptr)
-        cairo_surface_destroy(surface_);
-}
+private:
+    void makeFonts(const PageFaces& faces);
+    bool ok() const;
 
-// cairo writes in many small pieces; they go out in large ones.
-cairo_status_t PdfDocument::writeOut(void* closure, const unsigned char* data,
-                                     unsigned int length) {
-    auto* self = static_cast<PdfDocument*>(closure);
-    if (!self->discard_ && !self->sinkFailed_) {
-        self->pending_.insert(self->pending_.end(), data, data + length);
-        if (self->pending_.size() >= kOutputPiece)
-            self->flushPending();
-    }
-    return self->sinkFailed_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-}
+    SheetLayout layout_;
+    const PageFonts& fonts_ = pageFonts();
+    std::string bytes_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+    std::array<cairo_scaled_font_t*, kFaces> scaled_{};
+    std::array<double, kFaces> baseline_{};  // from a row's top to the glyphs' baseline
+    std::vector<cairo_glyph_t> run_;
+};
 
-void PdfDocument::flushPending() {
-    if (!sinkFailed_ && !pending_.empty())
-        sinkFailed_ = !out_.put(pending_.data(), pending_.size());
-    pending_.clear();
-}
-
-bool PdfDocument::start() {
-    surface_ = cairo_pdf_surface_create_for_stream(writeOut, this, layout_.width, layout_.height);
-    if (!title_.empty())
+PdfDocument::PdfDocument(const SheetLayout& layout, const std::string& title,
+                         const PageFaces& faces)
+    : layout_(layout),
+      surface_(cairo_pdf_surface_create_for_stream(appendTo, &bytes_, layout.width,
+                                                   layout.height)) {
+    // Version 1.4 keeps the cross-reference table a plain one, which the
+    // joiner of documents reads.
+    cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_4);
+    if (!title.empty())
         cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
-                                       term::cp437ToUtf8(title_).c_str());
+                                       term::cp437ToUtf8(title).c_str());
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quenvaril");
     cr_ = cairo_create(surface_);
+    makeFonts(faces);
+}
 
+PdfDocument::~PdfDocument() {
+    for (cairo_scaled_font_t* font : scaled_)
+        cairo_scaled_font_destroy(font);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+void PdfDocument::makeFonts(const PageFaces& faces) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     const double rowPitch = layout_.height / layout_.rows;
-    for (std::uint8_t face = 0; face < scaled_.size(); ++face) {
+    for (std::uint8_t face = 0; face < kFaces; ++face) {
         const PageFace& font = face & kHeavy ? fonts_.heavy : fonts_.regular;
         const double cell =
             layout_.lineWidth / (face & kCompressed ? kCompressColumns : kPicaColumns);
@@ -77,32 +85,33 @@ bool PdfDocument::start() {
         const double yScale = rowPitch * kBarOverlap / barHeight;
         cairo_matrix_t size;
         cairo_matrix_init_scale(&size, xScale, yScale);
-        cairo_font_face_t* fontFace = faceOrFallback(font);
-        scaled_[face] = cairo_scaled_font_create(fontFace, &size, &identity, options);
-        cairo_font_face_destroy(fontFace);
+        scaled_[face] =
+            cairo_scaled_font_create(faces.face(face & kHeavy), &size, &identity, options);
         baseline_[face] = rowPitch / 2 - (font.barTop + font.barBottom) / 2 * yScale;
     }
     cairo_font_options_destroy(options);
-    return ok();
 }
 
 bool PdfDocument::ok() const {
-    return !sinkFailed_ && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
            cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
 }
 
-bool PdfDocument::sheet(const std::vector<PrintedGlyph>& glyphs) {
-    if (surface_ == nullptr && !start())
-        return false;
+bool PdfDocument::sheet(const SheetBatch& batch, std::size_t index) {
     const double rowPitch = layout_.height / layout_.rows;
     const double unit = layout_.lineWidth / kLineUnits;
-    for (std::uint8_t face = 0; face < scaled_.size(); ++face) {
+    const std::span<const GlyphRun> runs = batch.sheet(index);
+    for (std::uint8_t face = 0; face < kFaces; ++face) {
         const PageFace& font = face & kHeavy ? fonts_.heavy : fonts_.regular;
+        const std::uint32_t cell = cellUnitsOf(face);
         run_.clear();
-        for (const PrintedGlyph& g : glyphs) {
-            if (g.face == face)
-                run_.push_back({font.glyph[g.ch], layout_.lineLeft + g.x * unit,
-                                g.row * rowPitch + baseline_[face]});
+        for (const GlyphRun& run : runs) {
+            if (run.face != face)
+                continue;
+            const std::uint8_t* bytes = batch.bytesOf(run);
+            const double y = run.row * rowPitch + baseline_[face];
+            for (std::uint32_t i = 0; i < run.count; ++i)
+                run_.push_back({font.glyph[bytes[i]], layout_.lineLeft + (run.x + i * cell) * unit, y});
         }
         if (run_.empty())
             continue;
@@ -110,24 +119,26 @@ bool PdfDocument::sheet(const std::vector<PrintedGlyph>& glyphs) {
         cairo_show_glyphs(cr_, run_.data(), static_cast<int>(run_.size()));
     }
     cairo_show_page(cr_);
-    ++pages_;
     return ok();
 }
 
-bool PdfDocument::finish(bool evenWithoutPages) {
-    if (finished_)
-        return !sinkFailed_;
-    finished_ = true;
-    if (surface_ == nullptr) {
-        if (!evenWithoutPages)
-            return true;
-        // Readers refuse a PDF of no pages; cairo gives the document one blank page.
-        if (!start())
-            return false;
-    }
+std::optional<std::string> PdfDocument::finish() {
     cairo_surface_finish(surface_);
-    flushPending();
-    return ok();
+    if (!ok())
+        return std::nullopt;
+    return std::move(bytes_);
+}
+
+}  // namespace
+
+std::optional<std::string> setAsPdf(const SheetLayout& layout, const std::string& title,
+                                    const PageFaces& faces, const SheetBatch& batch) {
+    PdfDocument document(layout, title, faces);
+    for (std::size_t i = 0; i < batch.sheets(); ++i) {
+        if (!document.sheet(batch, i))
+            return std::nullopt;
+    }
+    return document.finish();
 }
 
 }  // namespace qv::pdf

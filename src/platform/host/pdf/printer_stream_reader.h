@@ -22,6 +22,11 @@ inline constexpr std::uint32_t kCompressColumns = 132;
 inline constexpr std::uint8_t kHeavy = 1;       // NLQ
 inline constexpr std::uint8_t kCompressed = 2;  // Compress
 
+// A cell's width in line units.
+constexpr std::uint32_t cellUnitsOf(std::uint8_t face) {
+    return kLineUnits / (face & kCompressed ? kCompressColumns : kPicaColumns);
+}
+
 struct PrintedGlyph {
     std::uint32_t x;  // left edge, in line units
     std::uint16_t row;
@@ -67,7 +72,7 @@ private:
     void lineFeed();
     void pageEnd();
     void newSheet();
-    std::uint32_t cellUnits() const { return face_ & kCompressed ? 80 : 132; }
+    std::uint32_t cellUnits() const { return cellUnitsOf(face_); }
 
     SheetSink& sink_;
     std::vector<Sequence> codes_;
