@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "app/app.h"
+#include "bench_text.h"
 #include "format_rig.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/terminal_backend.h"
@@ -23,34 +23,8 @@
 
 namespace {
 
-std::string makeText(std::size_t size) {
-    static const char* words[] = {"alpha", "beta", "gamma",   "the",  "of", "printer",
-                                  "line",  "page", "margin,", "end.", "x",  "format"};
-    std::mt19937 random(1);
-    std::string text;
-    text.reserve(size + 128);
-    while (text.size() < size) {
-        const int n = static_cast<int>(random() % 14);
-        if (random() % 10 == 0)
-            text += '\t';
-        for (int i = 0; i < n; ++i) {
-            if (i)
-                text += ' ';
-            text += words[random() % 12];
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 const std::string& benchText() {
-    static const std::string text = [] {
-        if (const char* path = std::getenv("QV_BENCH_FILE")) {
-            std::ifstream in(path, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return makeText(8u << 20);
-    }();
+    static const std::string text = bench::loadText();
     return text;
 }
 
@@ -143,7 +117,8 @@ void wholeRun(benchmark::State& state, const std::string& target) {
         std::filesystem::copy_file(path, root / "BENCH.TXT",
                                    std::filesystem::copy_options::overwrite_existing);
     } else {
-        std::ofstream(root / "BENCH.TXT", std::ios::binary) << makeText(8u << 20);
+        std::ofstream(root / "BENCH.TXT", std::ios::binary)
+            << bench::makeText(bench::kMadeTextSize);
     }
     size = std::filesystem::file_size(root / "BENCH.TXT");
     qv::PosixConfig config;

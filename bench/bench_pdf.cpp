@@ -4,39 +4,17 @@
 // passes a generated 100 MB file); without it a text of 8 MB is made here.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "bench_text.h"
 #include "platform/host/pdf/page_renderer.h"
 
 namespace {
 
-std::string makeText(std::size_t size) {
-    static const char* words[] = {"alpha", "beta", "gamma",   "the",  "of", "printer",
-                                  "line",  "page", "margin,", "end.", "x",  "format"};
-    std::mt19937 random(1);
-    std::string text;
-    while (text.size() < size) {
-        const int n = static_cast<int>(random() % 14);
-        for (int i = 0; i < n; ++i)
-            text += std::string(i ? " " : "") + words[random() % 12];
-        text += '\n';
-    }
-    return text;
-}
-
 // The text as the stream of print mode 0 with the defaults.
 const std::string& benchStream() {
     static const std::string stream = [] {
-        std::string text;
-        if (const char* path = std::getenv("QV_BENCH_FILE")) {
-            std::ifstream in(path, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        } else {
-            text = makeText(8u << 20);
-        }
+        const std::string text = bench::loadText();
         std::string out;
         out.reserve(text.size() + text.size() / 16);
         int line = 1;

@@ -18,13 +18,8 @@ command -v tmux >/dev/null || { echo "needs tmux (apt-get install tmux)" >&2; ex
 bin=$(realpath "$1")
 mb=${2:-1024}
 runs=${3:-5}
-work=$(mktemp -d)
-sock="qv-copy-$$"
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/tmux_rig.sh"
+tmux_rig copy
 
 mkdir -p "$work/c/SUB" "$work/cp" "$work/data"
 head -c "$((mb * 1024 * 1024))" /dev/urandom > "$work/c/BIG.BIN"
@@ -32,24 +27,14 @@ touch -d 2020-01-01 "$work/c/BIG.BIN"  # not today's, so its tag shows as ◄
 cat "$work/c/BIG.BIN" > /dev/null
 
 now_ns() { date +%s%N; }
-screen() { tmux -L "$sock" capture-pane -p -t qv; }
-wait_screen() {  # TEXT: until the pane shows it
-    for _ in $(seq 1 2000); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.005
-    done
-    echo "the screen never showed: $1" >&2
-    screen >&2
-    exit 1
-}
 
-tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s qv -c "$work/c" \
+tm new-session -d -x 80 -y 25 -s qv -c "$work/c" \
     "exec env TERM=xterm-256color LANG=C.UTF-8 MIRVDATA=$work/data 'QUENVARIL_DRIVES=C=$work/c;D=$work/data' $bin"
-tmux -L "$sock" set -g status off >/dev/null
-wait_screen "Press a key"
-tmux -L "$sock" send-keys -t qv x
-wait_screen "BIG.BIN"
-tmux -L "$sock" send-keys -t qv Down  # the cursor on BIG.BIN, below SUB
+tm set -g status off >/dev/null
+wait_for -F "Press a key"
+tm send-keys -t qv x
+wait_for -F "BIG.BIN"
+tm send-keys -t qv Down  # the cursor on BIG.BIN, below SUB
 
 time_cp() {
     rm -f "$work/cp/BIG.BIN"
@@ -63,20 +48,20 @@ time_cp() {
 time_qv() {
     rm -f "$work/c/SUB/BIG.BIN"
     sync
-    tmux -L "$sock" send-keys -t qv Space
-    wait_screen "BIG.BIN     "$'\u25c4'
-    tmux -L "$sock" send-keys -t qv f
-    wait_screen "[C]opy   tagged files"
-    tmux -L "$sock" send-keys -t qv c
-    wait_screen "Enter path to copy to:"
-    tmux -L "$sock" send-keys -t qv -l SUB
-    wait_screen "SUB"
+    tm send-keys -t qv Space
+    wait_for -F "BIG.BIN     "$'\u25c4'
+    tm send-keys -t qv f
+    wait_for -F "[C]opy   tagged files"
+    tm send-keys -t qv c
+    wait_for -F "Enter path to copy to:"
+    tm send-keys -t qv -l SUB
+    wait_for -F "SUB"
     local start end
     start=$(now_ns)
-    tmux -L "$sock" send-keys -t qv Enter
+    tm send-keys -t qv Enter
     until [ -e "$work/c/SUB/BIG.BIN" ]; do sleep 0.001; done
     end=$(now_ns)
-    wait_screen "BIG.BIN     "$'\u2502'  # untagged: the list is back
+    wait_for -F "BIG.BIN     "$'\u2502'  # untagged: the list is back
     cmp "$work/c/BIG.BIN" "$work/c/SUB/BIG.BIN" || { echo "the copy differs" >&2; exit 1; }
     echo $(((end - start) / 1000000))
 }

@@ -18,30 +18,13 @@ for tool in tmux pdfinfo enscript "$texttopdf" /usr/bin/time; do
     exit 2
   }
 done
-work=$(mktemp -d)
-sock="qv-pdf-$$"
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/bench/tmux_rig.sh"
+tmux_rig pdf
+wait_seconds=600 wait_poll=0.01  # a large text takes minutes
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=ON -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" -j8 --target quenvaril >/dev/null
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-screen() { tm capture-pane -p -t qv; }
-wait_for() {  # an extended regular expression, up to ten minutes
-  local limit=$(($(date +%s) + 600))
-  while [ "$(date +%s)" -lt "$limit" ]; do
-    if screen | grep -qE -- "$1"; then return 0; fi
-    sleep 0.01
-  done
-  echo "the screen never showed: $1" >&2
-  screen >&2
-  exit 1
-}
-now() { date +%s.%N; }
 # seconds pages kB -> one row of the table
 row() {
   python3 -c "print(f'{\"$1\":<22} {$2:>8}  {$3:>8.2f} s  {$3 and $2 / $3:>9.0f} pages/s  {$4 / 1024:>7.1f} MB')"

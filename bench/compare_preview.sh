@@ -8,13 +8,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BENCH_BUILD:-$here/build-bench}
 mb=${1:-100}
 command -v tmux >/dev/null || { echo "needs tmux (apt-get install tmux)" >&2; exit 2; }
-work=$(mktemp -d)
-sock="qv-preview-$$"
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/bench/tmux_rig.sh"
+tmux_rig preview
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=ON -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" -j8 --target bench_formatter quenvaril >/dev/null
@@ -25,7 +20,6 @@ file="$work/dir/BIG.TXT"
 bytes=$(stat -c %s "$file")
 cat "$file" >/dev/null  # into the page cache
 
-now() { date +%s.%N; }
 seconds() { python3 -c "print(f'{$2 - $1:.3f}')"; }
 
 start=$(now)
@@ -43,18 +37,6 @@ PY
 )
 read -r -a counts <<<"$pages"
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-screen() { tm capture-pane -p -t qv; }
-wait_for() {  # up to two minutes
-  local limit=$(($(date +%s) + 120))
-  while [ "$(date +%s)" -lt "$limit" ]; do
-    if screen | grep -qE -- "$1"; then return 0; fi
-    sleep 0.005
-  done
-  echo "the screen never showed: $1" >&2
-  screen >&2
-  exit 1
-}
 tm new-session -d -s qv -x 80 -y 25 -c "$work/dir" \
   "env TERM=xterm-256color LANG=C.UTF-8 MIRVDATA=$work/data $build/quenvaril"
 wait_for "Press a key"

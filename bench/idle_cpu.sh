@@ -15,24 +15,18 @@ command -v tmux >/dev/null || { echo "needs tmux (apt-get install tmux)" >&2; ex
 bin=$(realpath "$1")
 secs=${2:-10}
 shift $(($# >= 2 ? 2 : 1))
-work=$(mktemp -d)
-sock="qv-idle-$$"
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/tmux_rig.sh"
+tmux_rig idle
 
-tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-    "exec env MIRVDATA=$work $bin"
-tmux -L "$sock" set -g status off >/dev/null
-pid=$(tmux -L "$sock" list-panes -F '#{pane_pid}' | head -1)
+tm new-session -d -x 80 -y 25 -c "$work" "exec env MIRVDATA=$work $bin"
+tm set -g status off >/dev/null
+pid=$(tm list-panes -F '#{pane_pid}' | head -1)
 seq 1 1000 >"$work/lines.txt"
-tmux -L "$sock" new-window -d -n less "exec less $work/lines.txt"
-less_pid=$(tmux -L "$sock" list-panes -t less -F '#{pane_pid}')
+tm new-window -d -n less "exec less $work/lines.txt"
+less_pid=$(tm list-panes -t less -F '#{pane_pid}')
 sleep 1
 if [ $# -gt 0 ]; then
-    tmux -L "$sock" send-keys "$@"
+    tm send-keys "$@"
 fi
 sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes a text of about SIZE_MB megabytes to PATH: lines of 0 to 13 words, one
+"""Writes a text of SIZE_MB x 10^6 bytes to PATH: lines of 0 to 13 words, one
 in ten opening with a tab. The same seed gives the same text every time.
 Usage: bench/make_text.py PATH SIZE_MB"""
 import random
@@ -18,6 +18,6 @@ with open(sys.argv[1], 'w') as f:
             if random.random() < 0.1:
                 line = '\t' + line
             chunk.append(line)
-        s = '\n'.join(chunk) + '\n'
+        s = ('\n'.join(chunk) + '\n')[:target - size]
         f.write(s)
         size += len(s)

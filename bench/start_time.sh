@@ -23,13 +23,8 @@ done
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(realpath "$1")
 runs=${2:-9}
-work=$(mktemp -d)
-sock="qv-start-$$"
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/tmux_rig.sh"
+tmux_rig start
 mkdir -p "$work/data" "$work/empty"
 for n in 853 5000 20000; do
     mkdir -p "$work/f$n"
@@ -39,15 +34,15 @@ mkdir -p "$work/stem20000"
 (cd "$work/stem20000" && seq -f "screenshot_%05g.png" 1 20000 | xargs touch)
 
 # The settings file, written by a run that is quit at once, then without the title.
-tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work/empty" \
+tm new-session -d -x 80 -y 25 -c "$work/empty" \
     "exec env MIRVDATA=$work/data $bin"
 sleep 1
 for key in ${QV_QUIT_KEYS:-Enter q y}; do
-    tmux -L "$sock" send-keys "$key" 2>/dev/null || true
+    tm send-keys "$key" 2>/dev/null || true
     sleep 0.3
 done
 sleep 1
-tmux -L "$sock" kill-server 2>/dev/null || true
+tm kill-server 2>/dev/null || true
 settings=$(ls "$work"/data/mirv6.* 2>/dev/null | head -1)
 if [ -z "$settings" ]; then
     echo "no settings file was written: the figures include the title screen and its beep"

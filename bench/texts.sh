@@ -1,27 +1,12 @@
 # The two texts the benches print, sourced by them:
 #   bench_texts DIR MB   makes DIR/generated.txt and DIR/real.txt of MB x 10^6 bytes each.
-# generated.txt: lines of random words, one in ten opened by a tab.
+# generated.txt: lines of random words, one in ten opened by a tab (make_text.py).
 # real.txt: the machine's licence texts and C headers, repeated.
 
+bench_texts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 bench_generated_text() {  # FILE MB
-    python3 - "$1" "$2" <<'PY'
-import random, sys
-random.seed(1)
-words = ['alpha','beta','gamma','the','of','printer','line','page','margin,','end.','x','format']
-target = int(sys.argv[2]) * 1000 * 1000
-with open(sys.argv[1], 'w') as f:
-    size = 0
-    while size < target:
-        chunk = []
-        for _ in range(10000):
-            line = ' '.join(random.choice(words) for _ in range(random.randint(0, 13)))
-            if random.random() < 0.1:
-                line = '\t' + line
-            chunk.append(line)
-        s = '\n'.join(chunk) + '\n'
-        f.write(s[:target - size])
-        size += min(len(s), target - size)
-PY
+    python3 "$bench_texts_dir/make_text.py" "$1" "$2"
 }
 
 bench_real_text() {  # FILE MB

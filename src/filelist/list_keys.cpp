@@ -285,7 +285,7 @@ void ListKeys::statusLineClick(int col) {
             setPmode(static_cast<std::uint8_t>(settings_.pmode() >= 3 ? 0 : settings_.pmode() + 1));
             break;
         case StatusField::header:
-            settings_.setHeaderOff(settings_.headerOff() == 0 ? 1 : 0);
+            settings_.setHeaderOff(flipped(settings_.headerOff()));
             break;
         case StatusField::allTags:
             page_.toggleAllTags();
@@ -407,7 +407,7 @@ void ListKeys::toggleCursorBlink() {
 
 void ListKeys::toggleSetting(std::uint8_t (SettingsRecord::*get)() const,
                              void (SettingsRecord::*set)(std::uint8_t)) {
-    (settings_.*set)((settings_.*get)() == 0 ? 1 : 0);
+    (settings_.*set)(flipped((settings_.*get)()));
     listScreen_.drawIndicators();
 }
 

@@ -56,10 +56,6 @@ constexpr PrintSwitch kSwitches[] = {
 };
 constexpr int kPmodeCellCols[] = {28, 33, 38, 43};
 
-std::uint8_t flipped(std::uint8_t v) {
-    return v == 0 ? 1 : 0;
-}
-
 }  // namespace
 
 PrintMenu::PrintMenu(SettingsRecord& settings, TextScreen& screen, PullDownMenu& menu, MenuBar& bar,

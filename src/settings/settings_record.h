@@ -22,6 +22,11 @@ enum class PrinterCode { initialize, formFeed, special, pica, compress, nlq, end
 inline constexpr std::size_t kPrinterCodeSlots = 7;
 inline constexpr std::size_t kPrinterCodeSlotSize = 11;
 
+// A switch's other value: 1 for 0, 0 for anything else.
+inline std::uint8_t flipped(std::uint8_t v) {
+    return v == 0 ? 1 : 0;
+}
+
 class SettingsRecord {
 public:
     using Image = std::array<std::uint8_t, kSettingsSize>;

@@ -29,11 +29,6 @@ inline const char* onOffText(bool on) {
     return on ? " ON  " : " OFF ";
 }
 
-// A switch's other value: 1 for 0, 0 for anything else.
-inline std::uint8_t flipped(std::uint8_t v) {
-    return v == 0 ? 1 : 0;
-}
-
 // Saves the whole screen and clears it in attribute.
 void openWholeScreen(TextScreen& screen, std::uint8_t attribute);
 

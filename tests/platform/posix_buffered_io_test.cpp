@@ -3,8 +3,6 @@
 // write that fails late is reported by the next write or by the close.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include "platform/host/posix/dos_stamp.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/posix_temp_tree.h"
+#include "support/file_size_limit.h"
 
 namespace qv {
 namespace {
@@ -303,27 +302,6 @@ TEST(PosixBufferedIo, EverySequenceAnswersAsPlainHostCalls) {
     }
 }
 
-// The process may write files of at most `bytes` while it lives; a write past
-// that fails (EFBIG) as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t oldHandler_;
-};
-
 class PosixHeldWrites : public ::testing::Test {
 protected:
     PosixConfig config() {
@@ -343,7 +321,7 @@ TEST_F(PosixHeldWrites, AWriteThatFailsWhenFlushedIsReportedByTheNextWriteOrTheC
     const std::string big(kHostIoPiece, 'g');
     PosixDosFiles files(config());
     {
-        FileSizeLimit limit(1000);
+        const test::FileSizeLimit limit(1000);
         struct Case {
             const char* name;
             bool laterWrite;

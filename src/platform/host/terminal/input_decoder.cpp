@@ -65,31 +65,31 @@ unsigned modifiersOf(const Params& p) {
     return p.count >= 2 && p.value[1] >= 2 ? static_cast<unsigned>(p.value[1] - 1) : 0u;
 }
 
+// The finals that name a key alone: "ESC [ A", "ESC O P", "ESC [ 1 ; 5 H" ...
+struct LetterKey {
+    char final;
+    NamedKey key;
+};
+constexpr LetterKey kLetterKeys[] = {
+    {'A', NamedKey::up},   {'B', NamedKey::down}, {'C', NamedKey::right}, {'D', NamedKey::left},
+    {'H', NamedKey::home}, {'F', NamedKey::end},  {'P', NamedKey::f1},    {'Q', NamedKey::f2},
+    {'R', NamedKey::f3},   {'S', NamedKey::f4},
+};
+
 std::optional<NamedKey> letterKey(char final) {
-    switch (final) {
-        case 'A':
-            return NamedKey::up;
-        case 'B':
-            return NamedKey::down;
-        case 'C':
-            return NamedKey::right;
-        case 'D':
-            return NamedKey::left;
-        case 'H':
-            return NamedKey::home;
-        case 'F':
-            return NamedKey::end;
-        case 'P':
-            return NamedKey::f1;
-        case 'Q':
-            return NamedKey::f2;
-        case 'R':
-            return NamedKey::f3;
-        case 'S':
-            return NamedKey::f4;
-        default:
-            return std::nullopt;
+    for (const LetterKey& k : kLetterKeys) {
+        if (k.final == final) {
+            return k.key;
+        }
     }
+    return std::nullopt;
+}
+
+// rxvt's arrows with a modifier: ESC O a .. d with Ctrl, ESC [ a .. d with Shift.
+NamedKey rxvtArrow(char final) {
+    static constexpr std::array<NamedKey, 4> kArrows = {NamedKey::up, NamedKey::down,
+                                                        NamedKey::right, NamedKey::left};
+    return kArrows[static_cast<std::size_t>(final - 'a')];
 }
 
 // "ESC [ n ~" and rxvt's "ESC [ n ^" / "ESC [ n $"; rxvt numbers Shift+F3 to
@@ -98,94 +98,47 @@ struct TildeKey {
     NamedKey key;
     unsigned modifiers;
 };
+// The numbers first to last give key and the keys after it, in turn.
+struct TildeRun {
+    int first, last;
+    NamedKey key;
+    unsigned modifiers;
+};
+constexpr TildeRun kTildeRuns[] = {
+    {1, 1, NamedKey::home, 0},         {2, 2, NamedKey::insert, 0},
+    {3, 3, NamedKey::del, 0},          {4, 4, NamedKey::end, 0},
+    {5, 5, NamedKey::pageUp, 0},       {6, 6, NamedKey::pageDown, 0},
+    {7, 7, NamedKey::home, 0},         {8, 8, NamedKey::end, 0},
+    {11, 15, NamedKey::f1, 0},         {17, 21, NamedKey::f6, 0},
+    {23, 24, NamedKey::f11, 0},        {25, 26, NamedKey::f3, kModShift},
+    {28, 29, NamedKey::f5, kModShift}, {31, 34, NamedKey::f7, kModShift},
+};
+
 std::optional<TildeKey> tildeKey(int n) {
-    switch (n) {
-        case 1:
-        case 7:
-            return TildeKey{NamedKey::home, 0};
-        case 2:
-            return TildeKey{NamedKey::insert, 0};
-        case 3:
-            return TildeKey{NamedKey::del, 0};
-        case 4:
-        case 8:
-            return TildeKey{NamedKey::end, 0};
-        case 5:
-            return TildeKey{NamedKey::pageUp, 0};
-        case 6:
-            return TildeKey{NamedKey::pageDown, 0};
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n - 11), 0};
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + n - 17), 0};
-        case 23:
-            return TildeKey{NamedKey::f11, 0};
-        case 24:
-            return TildeKey{NamedKey::f12, 0};
-        case 25:
-        case 26:
-            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f3) + n - 25),
-                            kModShift};
-        case 28:
-        case 29:
-            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f5) + n - 28),
-                            kModShift};
-        case 31:
-        case 32:
-        case 33:
-        case 34:
-            return TildeKey{static_cast<NamedKey>(static_cast<int>(NamedKey::f7) + n - 31),
-                            kModShift};
-        default:
-            return std::nullopt;
+    for (const TildeRun& run : kTildeRuns) {
+        if (n >= run.first && n <= run.last) {
+            const auto key = static_cast<NamedKey>(static_cast<int>(run.key) + n - run.first);
+            return TildeKey{key, run.modifiers};
+        }
     }
+    return std::nullopt;
 }
 
 // Application-keypad keys (ESC O p .. ESC O y and friends) as the BIOS keypad gives them.
 std::optional<KeyCode> keypadKey(char final) {
+    static constexpr std::string_view kFinals = "pqrstuvwxynmkjoX";
     static constexpr std::string_view kChars = "0123456789.-+*/=";
     static constexpr std::array<std::uint8_t, 16> kScans = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C,
                                                             0x4D, 0x47, 0x48, 0x49, 0x53, 0x4A,
                                                             0x4E, 0x37, 0xE0, 0x0D};
-    char ch = 0;
-    if (final >= 'p' && final <= 'y') {
-        ch = static_cast<char>('0' + (final - 'p'));
-    } else {
-        switch (final) {
-            case 'n':
-                ch = '.';
-                break;
-            case 'm':
-                ch = '-';
-                break;
-            case 'k':
-                ch = '+';
-                break;
-            case 'j':
-                ch = '*';
-                break;
-            case 'o':
-                ch = '/';
-                break;
-            case 'X':
-                ch = '=';
-                break;
-            case 'M':
-                return static_cast<KeyCode>(0xE00D);  // keypad Enter
-            default:
-                return std::nullopt;
-        }
+    if (final == 'M') {
+        return static_cast<KeyCode>(0xE00D);  // keypad Enter
     }
-    const auto index = kChars.find(ch);
-    return static_cast<KeyCode>(kScans[index] << 8 | static_cast<unsigned char>(ch));
+    const auto index = kFinals.find(final);
+    if (index == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return static_cast<KeyCode>(kScans[index] << 8 | static_cast<unsigned char>(kChars[index]));
 }
 
 }  // namespace
@@ -224,12 +177,7 @@ InputEvent InputDecoder::popEvent() {
 }
 
 void InputDecoder::emitKey(KeyCode key) {
-    if (events_.size() < kMaxEvents) {
-        InputEvent e;
-        e.type = InputEvent::Type::key;
-        e.key = key;
-        events_.push_back(e);
-    }
+    pushEvent({.type = InputEvent::Type::key, .key = key});
 }
 
 void InputDecoder::emitMouse(int code, int col, int row, bool release) {
@@ -258,10 +206,11 @@ void InputDecoder::emitMouse(int code, int col, int row, bool release) {
             m.kind = m.button < 0 ? MouseEvent::Kind::release : MouseEvent::Kind::press;
         }
     }
+    pushEvent({.type = InputEvent::Type::mouse, .mouse = m});
+}
+
+void InputDecoder::pushEvent(const InputEvent& e) {
     if (events_.size() < kMaxEvents) {
-        InputEvent e;
-        e.type = InputEvent::Type::mouse;
-        e.mouse = m;
         events_.push_back(e);
     }
 }
@@ -363,9 +312,7 @@ InputDecoder::Step InputDecoder::parseCsi() {
     while (i < buf_.size()) {
         const auto c = static_cast<unsigned char>(buf_[i]);
         if (isParam(c) || (isIntermediate(c) && c != '$')) {
-            if (i - pos_ + 1 >= kMaxSequence) {
-                consume(i - pos_ + 1);
-                discardingCsi_ = true;
+            if (droppedOverlong(i)) {
                 return Step::done;
             }
             ++i;
@@ -388,9 +335,7 @@ InputDecoder::Step InputDecoder::parseSs3() {
     while (i < buf_.size()) {
         const auto c = static_cast<unsigned char>(buf_[i]);
         if ((c >= '0' && c <= '9') || c == ';') {
-            if (i - pos_ + 1 >= kMaxSequence) {
-                consume(i - pos_ + 1);
-                discardingCsi_ = true;
+            if (droppedOverlong(i)) {
                 return Step::done;
             }
             ++i;
@@ -405,10 +350,8 @@ InputDecoder::Step InputDecoder::parseSs3() {
             const char f = static_cast<char>(c);
             if (auto key = letterKey(f)) {
                 emitKey(namedKey(*key, mods));
-            } else if (f >= 'a' && f <= 'd') {  // rxvt: Ctrl+arrows
-                static constexpr std::array<NamedKey, 4> kArrows = {
-                    NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
-                emitKey(namedKey(kArrows[static_cast<std::size_t>(f - 'a')], kModCtrl));
+            } else if (f >= 'a' && f <= 'd') {
+                emitKey(namedKey(rxvtArrow(f), kModCtrl));
             } else if (auto pad = keypadKey(f)) {
                 emitKey(*pad);
             }
@@ -419,6 +362,17 @@ InputDecoder::Step InputDecoder::parseSs3() {
         return Step::done;
     }
     return Step::incomplete;
+}
+
+// A sequence that reaches byte `last` is longer than any key's: it is eaten
+// up to its final byte, however far off that is.
+bool InputDecoder::droppedOverlong(std::size_t last) {
+    if (last - pos_ + 1 < kMaxSequence) {
+        return false;
+    }
+    consume(last - pos_ + 1);
+    discardingCsi_ = true;
+    return true;
 }
 
 InputDecoder::Step InputDecoder::parseX10Mouse() {
@@ -483,12 +437,9 @@ void InputDecoder::interpretCsi(std::string_view params, char final) {
         case 'a':
         case 'b':
         case 'c':
-        case 'd': {  // rxvt: Shift+arrows, the same keys as plain arrows
-            static constexpr std::array<NamedKey, 4> kArrows = {NamedKey::up, NamedKey::down,
-                                                                NamedKey::right, NamedKey::left};
-            emitKey(namedKey(kArrows[static_cast<std::size_t>(final - 'a')], 0));
+        case 'd':  // Shift gives the same keys as plain arrows
+            emitKey(namedKey(rxvtArrow(final), 0));
             return;
-        }
         default:
             return;  // unknown: swallowed
     }

@@ -61,10 +61,12 @@ private:
     Step parseSs3();
     Step parseUtf8();
     Step parseX10Mouse();
+    bool droppedOverlong(std::size_t last);
     void interpretCsi(std::string_view params, char final);
     void interpretSgrMouse(std::string_view params, char final);
     void emitKey(KeyCode key);
     void emitMouse(int code, int col, int row, bool release);
+    void pushEvent(const InputEvent& e);  // dropped when a flood has filled the queue
     void consume(std::size_t n) { pos_ += n; }
 
     bool utf8_;
