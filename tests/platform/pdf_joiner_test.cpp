@@ -11,15 +11,6 @@
 namespace qv {
 namespace {
 
-class StringSink : public pdf::PdfSink {
-public:
-    bool put(const std::uint8_t* data, std::size_t count) override {
-        bytes.append(reinterpret_cast<const char*>(data), count);
-        return true;
-    }
-    std::string bytes;
-};
-
 // A document of the given objects, numbered from 1, with its table and trailer.
 std::string document(const std::vector<std::string>& objects, int root, int info) {
     std::string pdf = "%PDF-1.4\n";
@@ -61,7 +52,7 @@ std::string onePage(const std::string& text, const std::string& title) {
 TEST(PdfJoiner, JoinsThePagesInOrderUnderTheFirstTitle) {
     if (!test::requirePoppler() || !test::requireQpdf())
         return;
-    StringSink sink;
+    test::PdfBytes sink;
     pdf::PdfJoiner joiner(sink);
     for (const char* text : {"first 2 0 R", "second", "third"})
         ASSERT_TRUE(joiner.add(onePage(text, std::string("Title of ") + text)));
@@ -100,7 +91,7 @@ TEST(PdfJoiner, RefusesWhatIsNotSuchADocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StringSink sink;
+        test::PdfBytes sink;
         pdf::PdfJoiner joiner(sink);
         EXPECT_FALSE(joiner.add(c.bytes));
         EXPECT_FALSE(joiner.add(good));  // it stays failed

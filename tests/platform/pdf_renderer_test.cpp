@@ -13,20 +13,11 @@ namespace {
 
 using Pages = std::vector<std::vector<std::string>>;
 
-class StringSink : public pdf::PdfSink {
-public:
-    bool put(const std::uint8_t* data, std::size_t count) override {
-        bytes.append(reinterpret_cast<const char*>(data), count);
-        return true;
-    }
-    std::string bytes;
-};
-
 // Renders the stream in pieces of `piece` bytes, so codes and lines fall
 // across writes as they do between blocks.
 std::string render(const std::string& stream, const PrintJobInfo& form = {},
                    pdf::PaperSize paper = pdf::kA4, std::size_t piece = 7) {
-    StringSink sink;
+    test::PdfBytes sink;
     pdf::PageRenderer renderer(paper, sink);
     renderer.describe(form);
     for (std::size_t at = 0; at < stream.size(); at += piece) {
@@ -222,7 +213,7 @@ TEST(PdfRenderer, AFailedOrAbandonedLongPrint) {
         EXPECT_FALSE(written && renderer.finish(true));
     }
     {
-        StringSink sink;
+        test::PdfBytes sink;
         pdf::PageRenderer renderer(pdf::kA4, sink);
         EXPECT_TRUE(renderer.write(stream.data(), stream.size() / 2));
     }  // given up: no finish
@@ -241,7 +232,7 @@ TEST(PdfRenderer, AStreamThatPrintsNothing) {
         EXPECT_EQ(info->pages, 1);
         EXPECT_EQ(test::pdfPages(pdf), Pages{});
 
-        StringSink sink;
+        test::PdfBytes sink;
         pdf::PageRenderer renderer(pdf::kA4, sink);
         EXPECT_TRUE(renderer.write(stream.data(), stream.size()));
         EXPECT_TRUE(renderer.finish(false));

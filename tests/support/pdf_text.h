@@ -2,11 +2,24 @@
 // text laid out as on the page (pdftotext -layout), and where words stand.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host/pdf/pdf_joiner.h"
+
 namespace qv::test {
+
+// Takes a PDF's bytes into a string.
+class PdfBytes : public pdf::PdfSink {
+public:
+    bool put(const std::uint8_t* data, std::size_t count) override {
+        bytes.append(reinterpret_cast<const char*>(data), count);
+        return true;
+    }
+    std::string bytes;
+};
 
 // Whether pdfinfo, pdftotext and pdffonts are installed; skips (or fails under
 // QV_REQUIRE_ALL) when not, like requireOrSkip.
