@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace qv::pdf {
@@ -10,8 +11,6 @@ namespace qv::pdf {
 namespace {
 
 constexpr std::size_t kOutputPiece = 64 * 1024;
-// The joined document's page tree; the documents' own objects follow it.
-constexpr std::uint32_t kPageTree = 1;
 
 bool isWhite(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
@@ -248,27 +247,33 @@ bool PdfJoiner::add(std::string_view document) {
     if (!kids || contents->inOrder.empty())
         return failed_ = true, false;
 
-    const bool first = offset_.empty();
+    const bool first = !started_;
     if (first) {
         put(document.substr(0, contents->objects[contents->inOrder.front()].begin));
-        offset_.assign(kPageTree + 1, 0);  // object 0 is never in use
+        headerEnd_ = written_;
+        started_ = true;
     }
     // The catalogue and page tree are the joined document's own; the
     // document information is the first document's.
     const auto carried = [&](std::uint64_t n) {
         return n != contents->root && n != *pageTree && (first || n != contents->info);
     };
+    // Numbered as they go out, so each object starts where the one before ends.
     std::vector<std::uint32_t> newNumbers(contents->objects.size(), 0);
-    for (std::uint64_t n = 0; n < contents->objects.size(); ++n) {
-        if (contents->inUse(n) && carried(n)) {
-            newNumbers[n] = static_cast<std::uint32_t>(offset_.size());
-            offset_.push_back(0);
-        }
+    std::uint32_t next = nextNumber();
+    for (const std::uint64_t n : contents->inOrder) {
+        if (carried(n))
+            newNumbers[n] = next++;
     }
     newNumbers[*pageTree] = kPageTree;
     for (const std::uint64_t n : contents->inOrder) {
-        if (carried(n) && !copyObject(contents->object(document, n), newNumbers))
+        if (!carried(n))
+            continue;
+        const std::uint64_t start = written_;
+        if (!copyObject(contents->object(document, n), newNumbers) ||
+            written_ - start > std::numeric_limits<std::uint32_t>::max())
             return failed_ = true, false;
+        lengths_.push_back(static_cast<std::uint32_t>(written_ - start));
     }
     for (const std::uint64_t kid : *kids) {
         if (kid >= newNumbers.size() || newNumbers[kid] <= kPageTree)
@@ -316,9 +321,9 @@ bool PdfJoiner::copyObject(std::string_view object, const std::vector<std::uint3
 }
 
 bool PdfJoiner::finish() {
-    if (failed_ || offset_.empty())
+    if (failed_ || !started_)
         return false;
-    offset_[kPageTree] = written_;
+    const std::uint64_t pageTreeAt = written_;
     putObjectStart(kPageTree);
     put("\n<< /Type /Pages\n   /Kids [");
     for (const std::uint32_t kid : kids_) {
@@ -328,20 +333,25 @@ bool PdfJoiner::finish() {
     put(" ]\n   /Count ");
     put(decimal(kids_.size()));
     put("\n>>\nendobj\n");
-    const auto catalog = static_cast<std::uint32_t>(offset_.size());
-    offset_.push_back(0);
+    const std::uint32_t catalog = nextNumber();
+    const std::uint64_t catalogAt = written_;
     putObjectStart(catalog);
     put("\n<< /Type /Catalog\n   /Pages ");
     putReference(kPageTree);
     put("\n>>\nendobj\n");
     const std::uint64_t xrefAt = written_;
     put("xref\n0 ");
-    put(decimal(offset_.size()));
+    put(decimal(catalog + 1));
     put("\n0000000000 65535 f \n");
-    for (std::size_t n = 1; n < offset_.size(); ++n)
-        putEntry(offset_[n]);
+    putEntry(pageTreeAt);
+    std::uint64_t at = headerEnd_;
+    for (const std::uint32_t length : lengths_) {
+        putEntry(at);
+        at += length;
+    }
+    putEntry(catalogAt);
     put("trailer\n<< /Size ");
-    put(decimal(offset_.size()));
+    put(decimal(catalog + 1));
     put("\n   /Root ");
     putReference(catalog);
     if (info_ != 0) {
@@ -354,9 +364,8 @@ bool PdfJoiner::finish() {
     return flush();
 }
 
-// "number 0 obj", where the object starts.
+// "number 0 obj".
 void PdfJoiner::putObjectStart(std::uint32_t number) {
-    offset_[number] = written_;
     put(decimal(number));
     put(" 0 obj");
 }
