@@ -1,12 +1,17 @@
+#include <cups/ipp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "platform/host/posix/posix_dos_files.h"
+#include "platform/host/terminal/terminal_backend.h"
 #include "platform/posix_temp_tree.h"
+#include "support/child_process.h"
 #include "support/cups_server.h"
 #include "support/pdf_text.h"
 #include "support/require.h"
@@ -25,6 +30,9 @@ PosixConfig portConfig(const test::TempTree& tree, const std::string& lpt1) {
     c.lpt1 = lpt1;
     return c;
 }
+
+// Enough bytes for a raw job to be created at once; fewer wait for the close.
+const std::string kJobStart(512, 'x');
 
 class PosixCups : public test::CupsTest {
 protected:
@@ -133,17 +141,27 @@ TEST_F(PosixCups, UnknownRejectingOrStoppedDestinationsAreNotReady) {
     EXPECT_EQ(unknown.open("LPT1", OpenMode::write, h).error, dos::notReady);
 
     PosixDosFiles files(config("cups:" + server.queue()));
-    // A queue that stops taking jobs after the open refuses the job at the first write.
-    ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
-    ASSERT_TRUE(server.admin("/usr/sbin/cupsreject", {server.queue()}));
-    std::size_t written = 0;
-    EXPECT_FALSE(files.write(h, "abc", 3, written));
-    EXPECT_EQ(written, 0u);
-    EXPECT_FALSE(files.write(h, "abc", 3, written));
-    static_cast<void>(files.close(h));  // the job was refused already
-    EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+    // A queue that stops taking jobs after the open refuses the job where it
+    // is created: at the write that ends the bytes held for it, or at the close.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+        ASSERT_TRUE(server.admin("/usr/sbin/cupsreject", {server.queue()}));
+        std::size_t written = 0;
+        if (held) {
+            EXPECT_TRUE(files.write(h, "abc", 3, written));
+            EXPECT_FALSE(files.close(h));
+        } else {
+            EXPECT_FALSE(files.write(h, kJobStart.data(), kJobStart.size(), written));
+            EXPECT_EQ(written, 0u);
+            EXPECT_FALSE(files.write(h, "abc", 3, written));
+            static_cast<void>(files.close(h));  // the job was refused already
+        }
+        EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+        ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept", {server.queue()}));
+    }
+    EXPECT_EQ(server.jobCount(), 0);
 
-    ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept", {server.queue()}));
     ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable", {server.queue()}));
     EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
 
@@ -161,7 +179,7 @@ TEST_F(PosixCups, JobThatStallsFailsWithinTheProgressBound) {
     FileHandle h = kNoHandle;
     ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
     std::size_t written = 0;
-    ASSERT_TRUE(files.write(h, "x", 1, written));  // the job is created
+    ASSERT_TRUE(files.write(h, kJobStart.data(), kJobStart.size(), written));
     server.pause();
     const std::string block(64 * 1024, 'x');
     const auto start = steady_clock::now();
@@ -258,7 +276,7 @@ TEST_F(PosixCups, JobCutShortByARestartIsCancelled) {
             FileHandle h = kNoHandle;
             ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
             std::size_t written = 0;
-            ASSERT_TRUE(files.write(h, "x", 1, written));  // the job is created
+            ASSERT_TRUE(files.write(h, kJobStart.data(), kJobStart.size(), written));
             server.stop();
             const std::string block(64 * 1024, 'x');
             DosStatus status = DosStatus::success();
@@ -281,6 +299,58 @@ TEST_F(PosixCups, JobCutShortByARestartIsCancelled) {
             }
         }
         EXPECT_TRUE(server.jobs(server.queue(), true).empty());
+    }
+}
+
+// An end signal in the middle of a job, between two writes or while a write
+// waits on a scheduler that stopped answering, ends the program by that
+// signal without waiting out the job's bound, and the job is cancelled first:
+// the server does not keep it, held without its document, until its own timeout.
+TEST_F(PosixCups, JobCutShortByAnEndSignalIsCancelled) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        const test::ChildTerminal tty;
+        PosixConfig c = config("cups:" + server.queue());
+        c.portTimeoutMs = 60000;  // far past the bound below: only the signal cuts a wait short
+        c.spoolerCheckMs = 1000;  // how long the cancel waits on the stopped scheduler
+        test::ChildProcess child([&](test::ChildProcess& self) {
+            term::TerminalBackend backend;
+            std::string error;
+            if (!backend.start({tty.slaveFd(), tty.slaveFd(), "xterm-256color", true, false},
+                               error))
+                return;
+            PosixDosFiles files(c);
+            FileHandle h = kNoHandle;
+            std::size_t written = 0;
+            if (!files.open("LPT1", OpenMode::write, h) ||
+                !files.write(h, kJobStart.data(), kJobStart.size(), written))
+                return;
+            self.say("created ");
+            const std::string block(64 * 1024, 'x');
+            // As a print run does, the keyboard is read between writes.
+            while (blocked && files.write(h, block.data(), block.size(), written))
+                backend.keyWaiting();
+            for (;;)
+                backend.waitForInput();
+        });
+        ASSERT_EQ(child.heard(30s, "created "), "created ");
+        ASSERT_EQ(server.jobs(server.queue(), true).size(), 1u);
+        if (blocked) {
+            server.pause();
+            std::this_thread::sleep_for(1s);  // the buffers fill, and the write waits
+        }
+        const auto signalled = steady_clock::now();
+        ::kill(child.pid(), SIGTERM);
+        const std::optional<int> status = child.wait(20s);
+        server.resume();  // and reads the cancel that waits in its socket
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+        EXPECT_LT(steady_clock::now() - signalled, 10s);
+        EXPECT_TRUE(server.jobs(server.queue(), true).empty());
+        const auto jobs = server.jobs(server.queue(), false);
+        ASSERT_FALSE(jobs.empty());
+        for (const test::CupsServer::Job& job : jobs)
+            EXPECT_EQ(job.state, IPP_JSTATE_CANCELED) << job.id;
     }
 }
 

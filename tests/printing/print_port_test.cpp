@@ -444,17 +444,21 @@ TEST(PrintPort, RedirectNamedPdfWritesPages) {
 
 class PrintCups : public test::CupsTest {};
 
-// Jobs carry the names of the files they print, and the user's name.
+// Jobs carry the names of the files they print, and the user's name. The
+// start codes go out before the name box asks for a name: the job still takes
+// the name typed there.
 TEST_F(PrintCups, JobsAreNamedByTheirFiles) {
     struct Case {
         std::vector<std::pair<std::string, std::uint8_t>> tagged;
         const char* typed;  // over the name box when nothing is tagged
+        bool startCodes;
         const char* title;
     };
     const Case cases[] = {
-        {{{"REPORT.TXT", 2}}, nullptr, "REPORT.TXT"},
-        {{{"REPORT.TXT", 1}, {"A.TXT", 1}, {"B.TXT", 1}}, nullptr, "REPORT.TXT and 2 more"},
-        {{}, "B.TXT", "B.TXT"}};
+        {{{"REPORT.TXT", 2}}, nullptr, false, "REPORT.TXT"},
+        {{{"REPORT.TXT", 1}, {"A.TXT", 1}, {"B.TXT", 1}}, nullptr, false, "REPORT.TXT and 2 more"},
+        {{}, "B.TXT", false, "B.TXT"},
+        {{}, "B.TXT", true, "B.TXT"}};
     const passwd* user = ::getpwuid(::geteuid());
     ASSERT_NE(user, nullptr);
     for (const Case& c : cases) {
@@ -467,9 +471,15 @@ TEST_F(PrintCups, JobsAreNamedByTheirFiles) {
             r.sim.type(c.typed);
             r.sim.key(key::Enter);
         }
+        if (c.startCodes) {
+            auto init = r.app.settings.printerCode(PrinterCode::initialize);
+            init[0] = 27, init[1] = 64, init[2] = 255;
+        }
         EXPECT_TRUE(r.print());
         EXPECT_FALSE(r.job.writeFailed);
-        ASSERT_TRUE(server.waitForJob(30s).has_value());
+        const auto received = server.waitForJob(30s);
+        ASSERT_TRUE(received.has_value());
+        EXPECT_EQ(received->substr(0, 2) == "\x1b@", c.startCodes);
         const auto jobs = server.jobs(server.queue(), false);
         ASSERT_FALSE(jobs.empty());
         EXPECT_EQ(jobs.back().title, c.title);
@@ -506,7 +516,7 @@ TEST_F(PrintCups, JobRefusedAtItsEndGivesPrinterNotReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PortRig r("cups:" + server.queue());
-        r.writeFile("A.TXT", "a\n");
+        r.writeFile("A.TXT", std::string(600, 'a') + "\n");  // enough for the job to be made
         r.source.tagged = {{"A.TXT", 1}};
         r.speaker.onBeep = [&](BeepKind kind) {
             if (kind == BeepKind::done)

@@ -2,12 +2,15 @@
 // rendered PDF pages, and no wait on the server without a bound.
 #include <cups/cups.h>
 #include <cups/pwg.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/posix/cups_spooler.h"
@@ -26,21 +29,46 @@ constexpr const char* kPdfFormat = "application/pdf";
 constexpr const char* kRawModel = "Local Raw Printer";
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 // How often a quiet wait inside libcups comes back to ask whether to go on.
-constexpr double kCheckPollSeconds = 0.1;
+constexpr double kPollSeconds = 0.1;
 // After sending a request libcups waits up to a second for "100 Continue"
 // without asking; a connect leaves that much of a check's time.
 constexpr int kContinueWaitMs = 1000;
 
+// On a raw queue the job waits for this many bytes, or for the close: the
+// printer's start codes (seven slots of at most 9 bytes) go out before the
+// name box, and the name typed there is to name the job.
+constexpr std::size_t kBytesBeforeJob = 512;
+
 // libcups's timeout callback: 1 waits on, 0 gives up. A check waits until its
-// deadline; a job gives up at the first wait that saw no progress at all.
+// deadline. A job waits until its bound passed without progress, and gives up
+// at once when an end signal waits, so that it is cancelled without delay.
 struct Patience {
     SteadyClock::time_point deadline = SteadyClock::time_point::min();
     bool ranOut = false;
+    // A job's: the wait allowed without progress, and the bytes its socket
+    // had still to send at the last look (a change is progress).
+    std::optional<milliseconds> withoutProgress;
+    int unsent = -1;
 };
 
-int waitOn(http_t*, void* data) {
+int unsentBytes(http_t* http) {
+    int unsent = -1;
+    return ::ioctl(httpGetFd(http), SIOCOUTQ, &unsent) == 0 ? unsent : -1;
+}
+
+int waitOn(http_t* http, void* data) {
     auto& patience = *static_cast<Patience*>(data);
-    if (SteadyClock::now() < patience.deadline) {
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (patience.withoutProgress) {
+        if (host::pendingEndSignal() != 0) {
+            return 0;
+        }
+        if (const int unsent = unsentBytes(http); unsent != patience.unsent) {
+            patience.unsent = unsent;
+            patience.deadline = now + *patience.withoutProgress;
+        }
+    }
+    if (now < patience.deadline) {
         return 1;
     }
     patience.ranOut = true;
@@ -70,7 +98,7 @@ http_t* connectForCheck(int checkMs, Patience& patience) {
     patience.deadline = SteadyClock::now() + milliseconds(checkMs);
     http_t* http = connectWithin(std::max(checkMs - kContinueWaitMs, checkMs / 2), patience);
     if (http != nullptr) {
-        httpSetTimeout(http, kCheckPollSeconds, waitOn, &patience);
+        httpSetTimeout(http, kPollSeconds, waitOn, &patience);
     }
     return http;
 }
@@ -166,12 +194,14 @@ bool cancelJob(CupsSpooler& spooler, const std::string& server, const std::strin
 }
 
 // One job per opened stream, created at the first byte that goes out: the
-// stream's bytes for a raw queue, or the PDF of its rendered pages.
+// stream's bytes for a raw queue (once kBytesBeforeJob have come), or the PDF
+// of its rendered pages.
 class CupsPort : public PortStream, private pdf::PdfSink {
 public:
     CupsPort(CupsSpooler& spooler, std::string server, std::string queue,
              std::optional<pdf::PaperSize> pages)
         : spooler_(spooler), server_(std::move(server)), queue_(std::move(queue)) {
+        patience_.withoutProgress = milliseconds(spooler_.limits().progressMs);
         if (pages) {
             renderer_.emplace(*pages, static_cast<pdf::PdfSink&>(*this));
         }
@@ -196,7 +226,7 @@ public:
         if (count == 0) {
             return DosStatus::success();
         }
-        const bool sent = renderer_ ? renderer_->write(data, count) : send(data, count);
+        const bool sent = renderer_ ? renderer_->write(data, count) : sendRaw(data, count);
         if (!sent) {
             return fail();
         }
@@ -209,9 +239,10 @@ public:
             return DosStatus::success();
         }
         closed_ = true;
-        // The rest of the PDF goes out now; a stream that printed no page makes no job.
-        bool ok = !failed_ && (!renderer_ || renderer_->finish(false));
+        // The rest goes out now; a stream that printed no page makes no job.
+        bool ok = !failed_ && (renderer_ ? renderer_->finish(false) : sendHeld());
         if (jobId_ != 0 && ok) {
+            awaitProgress();
             ok = cupsFinishDocument(http_, queue_.c_str()) == IPP_STATUS_OK;
             noteSilence();
         }
@@ -219,8 +250,11 @@ public:
             httpClose(http_);
             http_ = nullptr;
         }
-        if (jobId_ != 0 && !ok && !cancelJob(spooler_, server_, queue_, jobId_)) {
-            spooler_.owesCancel(server_, queue_, jobId_);
+        if (jobId_ != 0) {
+            if (!ok && !cancelJob(spooler_, server_, queue_, jobId_)) {
+                spooler_.owesCancel(server_, queue_, jobId_);
+            }
+            spooler_.jobClosed(server_, jobId_);
         }
         return ok ? DosStatus::success() : DosStatus::failure(dos::writeFault);
     }
@@ -229,10 +263,27 @@ private:
     // The rendered PDF's bytes.
     bool put(const std::uint8_t* data, std::size_t count) override { return send(data, count); }
 
+    bool sendRaw(const void* data, std::size_t count) {
+        if (http_ == nullptr && held_.size() + count < kBytesBeforeJob) {
+            held_.append(static_cast<const char*>(data), count);
+            return true;
+        }
+        return sendHeld() && send(data, count);
+    }
+
+    bool sendHeld() {
+        if (held_.empty()) {
+            return true;
+        }
+        const std::string bytes = std::exchange(held_, {});
+        return send(bytes.data(), bytes.size());
+    }
+
     bool send(const void* data, std::size_t count) {
         if (http_ == nullptr && !startJob()) {
             return false;
         }
+        awaitProgress();
         return cupsWriteRequestData(http_, static_cast<const char*>(data), count) ==
                HTTP_STATUS_CONTINUE;
     }
@@ -243,7 +294,7 @@ private:
         if (http_ == nullptr) {
             return false;
         }
-        httpSetTimeout(http_, spooler_.limits().progressMs / 1000.0, waitOn, &patience_);
+        httpSetTimeout(http_, kPollSeconds, waitOn, &patience_);
         const char* title = title_.empty() ? kJobTitle : title_.c_str();
         cups_option_t* options = nullptr;
         int optionCount = 0;
@@ -252,11 +303,14 @@ private:
             // print, no line is cut off.
             optionCount = cupsAddOption("print-scaling", "fit", optionCount, &options);
         }
+        awaitProgress();
         jobId_ = cupsCreateJob(http_, queue_.c_str(), title, optionCount, options);
         cupsFreeOptions(optionCount, options);
         if (jobId_ == 0) {
             return false;
         }
+        spooler_.jobOpened(server_, queue_, jobId_);
+        awaitProgress();
         return cupsStartDocument(http_, queue_.c_str(), jobId_, title,
                                  renderer_ ? kPdfFormat : CUPS_FORMAT_RAW,
                                  1) == HTTP_STATUS_CONTINUE;
@@ -267,6 +321,9 @@ private:
         noteSilence();
         return DosStatus::failure(dos::writeFault);
     }
+
+    // Each call into libcups may wait the job's bound from its start.
+    void awaitProgress() { patience_.deadline = SteadyClock::now() + *patience_.withoutProgress; }
 
     void noteSilence() {
         if (patience_.ranOut) {
@@ -279,8 +336,11 @@ private:
     std::string queue_;
     std::string title_;  // UTF-8
     std::optional<pdf::PageRenderer> renderer_;
+    // Raw bytes written before the job exists; a flush leaves them, as
+    // nothing reads a queue back.
+    std::string held_;
     http_t* http_ = nullptr;
-    Patience patience_;  // the job's: gives up at the first wait without progress
+    Patience patience_;  // the job's
     int jobId_ = 0;
     bool failed_ = false;
     bool closed_ = false;
@@ -288,10 +348,38 @@ private:
 
 }  // namespace
 
+CupsSpooler::CupsSpooler(SpoolerLimits limits)
+    : limits_(limits), cleanup_([this] { cancelBeforeTheEnd(); }) {}
+
 CupsSpooler::~CupsSpooler() {
     // The end of the run is the last chance to cancel what the server still holds.
-    for (const OwedCancel& owed : owed_) {
+    for (const Job& owed : owed_) {
         static_cast<void>(cancelJob(*this, owed.server, owed.queue, owed.jobId));
+    }
+}
+
+void CupsSpooler::jobOpened(const std::string& server, const std::string& queue, int jobId) {
+    open_.push_back({server, queue, jobId});
+    if (!deferral_) {
+        deferral_.emplace();
+    }
+}
+
+void CupsSpooler::jobClosed(const std::string& server, int jobId) {
+    std::erase_if(open_,
+                  [&](const Job& job) { return job.server == server && job.jobId == jobId; });
+    if (open_.empty()) {
+        deferral_.reset();
+    }
+}
+
+// An end signal came: nothing the server holds of this run may be left
+// half sent until the server's own timeout.
+void CupsSpooler::cancelBeforeTheEnd() {
+    for (const std::vector<Job>* jobs : {&open_, &owed_}) {
+        for (const Job& job : *jobs) {
+            static_cast<void>(cancelJob(*this, job.server, job.queue, job.jobId));
+        }
     }
 }
 
@@ -311,7 +399,7 @@ void CupsSpooler::owesCancel(const std::string& server, const std::string& queue
 // On the check's connection: the server answers, so the jobs are cancelled
 // now (or were gone already).
 void CupsSpooler::cancelOwed(http_t* http, const std::string& server) {
-    std::erase_if(owed_, [&](const OwedCancel& owed) {
+    std::erase_if(owed_, [&](const Job& owed) {
         if (owed.server != server) {
             return false;
         }

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host/posix/port_stream.h"
+#include "platform/host/signals/end_signal.h"
 
 namespace qv {
 
@@ -26,16 +28,18 @@ typedef struct _http_s http_t;
 
 class CupsSpooler {
 public:
-    explicit CupsSpooler(SpoolerLimits limits) : limits_(limits) {}
+    explicit CupsSpooler(SpoolerLimits limits);
     ~CupsSpooler();
     CupsSpooler(const CupsSpooler&) = delete;
     CupsSpooler& operator=(const CupsSpooler&) = delete;
 
     // A destination of the server CUPS_SERVER names now; queue "" is the
     // default destination. The open fails (not ready) unless the destination
-    // exists, accepts jobs and is not stopped; the job is created at the
-    // first byte that goes out. By format, the job takes the stream raw or as
-    // rendered PDF pages on the queue's default media (else on paper).
+    // exists, accepts jobs and is not stopped; the job is created when the
+    // first bytes go out (raw, once enough have come that a name given after
+    // the printer's start codes still names it). By format, the job takes the
+    // stream raw or as rendered PDF pages on the queue's default media (else
+    // on paper).
     DosStatus open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
                    std::unique_ptr<PortStream>& out);
 
@@ -46,17 +50,25 @@ public:
     // cancelled at the next check on that server, or at the latest when the
     // spooler goes at the end of the run, so that none stays held.
     void owesCancel(const std::string& server, const std::string& queue, int jobId);
+    // A job from its creation to its close. An end signal meanwhile waits
+    // until the open jobs and those owed a cancel are cancelled.
+    void jobOpened(const std::string& server, const std::string& queue, int jobId);
+    void jobClosed(const std::string& server, int jobId);
 
 private:
-    struct OwedCancel {
+    struct Job {
         std::string server;
         std::string queue;
         int jobId;
     };
     void cancelOwed(http_t* http, const std::string& server);
+    void cancelBeforeTheEnd();
 
     SpoolerLimits limits_;
-    std::vector<OwedCancel> owed_;
+    std::vector<Job> owed_;
+    std::vector<Job> open_;
+    std::optional<host::EndSignalDeferral> deferral_;  // while a job is open
+    host::EndCleanup cleanup_;
     std::string silentServer_;
     std::chrono::steady_clock::time_point silentUntil_{};
 };

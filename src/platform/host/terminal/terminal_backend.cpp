@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/host/signals/end_signal.h"
+
 namespace qv::term {
 namespace {
 
@@ -85,13 +87,25 @@ int TerminalBackend::colorCount() const {
 
 void TerminalBackend::terminalLost() {
     // The terminal hung up: nobody can answer, so end as a hangup would.
+    host::runEndCleanups();
     stop();
     std::_Exit(128 + SIGHUP);
+}
+
+void TerminalBackend::endIfSignalled() {
+    const int sig = host::pendingEndSignal();
+    if (sig == 0) {
+        return;
+    }
+    host::runEndCleanups();
+    stop();
+    host::endBySignal(sig);
 }
 
 void TerminalBackend::pump(int timeoutMs) {
     pollfd fd{session_->inFd(), POLLIN, 0};
     const int ready = ::poll(&fd, 1, timeoutMs);
+    endIfSignalled();
     const std::int64_t now = monotonicMs();
     if (ready > 0) {
         if (fd.revents & POLLIN) {

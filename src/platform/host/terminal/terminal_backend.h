@@ -17,6 +17,9 @@
 //
 // While the terminal is smaller than 80 x 25 a notice shows both sizes and
 // showing a frame waits (keys typed meanwhile are kept) until it is large enough.
+//
+// Every read of the terminal is where an end signal that waited for the open
+// print jobs is acted on (see platform/host/signals/end_signal.h).
 #pragma once
 
 #include <cstdint>
@@ -101,6 +104,9 @@ private:
     void handleSignals();
     void waitWhileTooSmall();
     [[noreturn]] void terminalLost();
+    // An end signal that waited for the open print jobs: they are cancelled,
+    // the terminal given back, and the program ends by that signal.
+    void endIfSignalled();
 
     VideoBuffer video_{};
     std::unique_ptr<TerminalSession> session_;

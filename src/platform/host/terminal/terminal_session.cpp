@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/host/signals/end_signal.h"
+
 namespace qv::term {
 namespace {
 
@@ -60,7 +62,16 @@ void restoreFromHandler() {
     ::tcsetattr(gRestore.ttyFd, TCSANOW, &gRestore.original);
 }
 
+// An end signal waits while a print job is open, for the program to cancel it.
 void onEndSignal(int sig) {
+    if (host::deferEndSignal(sig)) {
+        return;
+    }
+    restoreFromHandler();
+    host::endBySignal(sig);
+}
+
+void onFatalSignal(int sig) {
     // SA_RESETHAND made the action the default again; SA_NODEFER lets it land now.
     restoreFromHandler();
     ::raise(sig);
@@ -208,10 +219,14 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
         struct sigaction sa {};
         sigemptyset(&sa.sa_mask);
         sa.sa_handler = onEndSignal;
-        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+        // No SA_RESTART: a wait the signal cuts short returns, so that a
+        // signal left waiting is acted on at once.
+        sa.sa_flags = 0;
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
             ::sigaction(kEndSignals[i], &sa, &impl_->oldEnd[i]);
         }
+        sa.sa_handler = onFatalSignal;
+        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
         for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
             ::sigaction(kFatalSignals[i], &sa, &impl_->oldFatal[i]);
         }

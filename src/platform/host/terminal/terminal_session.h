@@ -1,7 +1,8 @@
 // Owns the terminal for one run: raw mode, the alternate screen, the mouse modes,
 // colours and the signal handlers. The destructor gives the terminal back as it
 // was; SIGINT, SIGTERM, SIGHUP and SIGQUIT restore it and end the program by the
-// same signal (the shell sees the usual status 128 + n); SIGSEGV, SIGABRT, SIGBUS
+// same signal (the shell sees the usual status 128 + n), unless a print job
+// asks them to wait (platform/host/signals/end_signal.h); SIGSEGV, SIGABRT, SIGBUS
 // and SIGFPE write a precomputed restore sequence and re-raise; SIGTSTP leaves the
 // screen and stops, and SIGCONT comes back and redraws everything.
 #pragma once
