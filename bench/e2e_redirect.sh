@@ -7,11 +7,13 @@
 # as a whole process; every figure is shown beside them as a ratio (their time
 # over the program's: above 1, the program is faster).
 # Usage: bench/e2e_redirect.sh path/to/quenvaril [MB, default 100] [runs, default 3]
-# With strace, one more run counts the program's terminal writes and file
-# calls. The bench programs beside the program (or in QV_BENCH_BUILD) add the
-# bare formatter's time on the same file, in memory (bench_formatter) and as a
-# whole process (format_file), and check the program's file byte for byte
-# against the formatter taking every byte on its own.
+# The program's main thread's time on a CPU and waiting for one (from /proc)
+# tell a slow run from a busy machine. With strace, one more run counts the
+# program's terminal writes and file calls. The bench programs beside the
+# program (or in QV_BENCH_BUILD) add the bare formatter's time on the same
+# file, in memory (bench_formatter) and as a whole process (format_file), and
+# check the program's file byte for byte against the formatter taking every
+# byte on its own.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
@@ -91,10 +93,15 @@ redirect_ms() {
         tracer=$!
         sleep 0.5
     fi
+    local before
+    before=$(cat "/proc/$(pid_of_program)/schedstat")
     start=$(now_ns)
     keys Enter
     wait_for "OUT.PRN" 5  # the list, read again, shows the new file
     end=$(now_ns)
+    # The main thread's time on a CPU and waiting for one, in milliseconds.
+    echo "$before $(cat "/proc/$(pid_of_program)/schedstat")" |
+        awk '{ print int(($4 - $1) / 1e6), int(($5 - $2) / 1e6) }' >"$work/sched"
     if [ -n "$tracer" ]; then
         kill "$tracer"
         wait "$tracer" 2>/dev/null || true
@@ -146,10 +153,12 @@ for text in generated real; do
     ln "$work/texts/$text.txt" "$dir/TEXT.TXT"
     bytes=$(stat -c %s "$dir/TEXT.TXT")
     cat "$dir/TEXT.TXT" >/dev/null  # into the page cache
-    prog=() pr_times=() cat_times=()
+    prog=() on_cpu=() run_queue=() pr_times=() cat_times=()
     for _ in $(seq "$runs"); do
         prog+=("$(redirect_ms "$dir")")
         peak_kb=$(cat "$work/peak_kb")
+        read -r cpu queued <"$work/sched"
+        on_cpu+=("$cpu") run_queue+=("$queued")
         pr_times+=("$(process_ms "$work/out/pr" pr -l 66 "$dir/TEXT.TXT")")
         cat_times+=("$(process_ms "$work/out/cat" cat "$dir/TEXT.TXT")")
         rm -f "$work/out/pr" "$work/out/cat"
@@ -159,6 +168,8 @@ for text in generated real; do
     cat_ms=$(printf '%s\n' "${cat_times[@]}" | median)
     echo "$text text, $bytes bytes, median of $runs runs:"
     echo "  program redirect  $p ms ($(rate "$p")), peak memory $((peak_kb / 1024)) MB"
+    echo "    its main thread: $(printf '%s\n' "${on_cpu[@]}" | median) ms on a CPU," \
+        "$(printf '%s\n' "${run_queue[@]}" | median) ms waiting for one (medians)"
     echo "  pr -l 66 > out    $pr_ms ms ($(rate "$pr_ms")): program at $(ratio "$pr_ms" "$p") pr"
     echo "  cat > out         $cat_ms ms ($(rate "$cat_ms")): program at $(ratio "$cat_ms" "$p") cat"
     if [ -x "$formatter" ]; then

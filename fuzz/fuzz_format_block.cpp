@@ -75,21 +75,9 @@ Formatted formatWith(bool fastPaths, const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
-// A file whose first line skips leading blanks, with a blank after its first
-// byte: how that byte meets the skip is the file start's own business.
-bool skipMeetsFirstByte(const std::uint8_t* data, std::size_t size) {
-    if (size < qv::kSettingsSize + 2)
-        return false;
-    qv::SettingsRecord settings;
-    std::memcpy(settings.image().data(), data, qv::kSettingsSize);
-    const std::uint8_t second = data[qv::kSettingsSize + 1];
-    return (settings.trimLeadingSpaces() || settings.deleteLeftMargin()) &&
-           (second == ' ' || second == '\t');
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Formatted fast = formatWith(true, data, size);
-    if (!skipMeetsFirstByte(data, size) && !(fast == formatWith(false, data, size)))
+    if (!(fast == formatWith(false, data, size)))
         __builtin_trap();
     return 0;
 }

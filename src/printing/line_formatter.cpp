@@ -323,7 +323,12 @@ public:
         used_ = cut;
     }
     void appendBlanks(std::size_t count) {
-        if (makeRoom(count)) {
+        constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+        if (count <= sizeof kEightBlanks && kCapacity - used_ >= sizeof kEightBlanks) {
+            // A tab's blanks, stored as one word.
+            std::memcpy(bytes_.data() + used_, &kEightBlanks, sizeof kEightBlanks);
+            used_ += count;
+        } else if (makeRoom(count)) {
             std::memset(bytes_.data() + used_, kSpace, count);
             used_ += count;
         } else {
@@ -357,6 +362,13 @@ LineFormatter::LineFormatter(const SettingsRecord& settings, PrintJob& job, Page
 
 LineFormatter::~LineFormatter() = default;
 
+std::size_t LineFormatter::takeOpening() {
+    if (!lineNumbers_)
+        return 2 + left_;
+    std::memcpy(opening_.data() + 2 + left_, layout_.takeLineNumber(), kLineNumberFieldBytes);
+    return 2 + left_ + kLineNumberWidth;
+}
+
 bool LineFormatter::takePlainLines() {
     const std::uint8_t* in = job_.block.data();
     StagedOutput& out = *staged_;
@@ -384,9 +396,7 @@ bool LineFormatter::takePlainLines() {
             layout_.pageFilled();
             lastChar = job_.lastChar;
         }
-        out.append(opening_.data(), 2 + left_);
-        if (lineNumbers_)
-            out.append(layout_.takeLineNumber(), kLineNumberWidth);
+        out.append(opening_.data(), takeOpening());
         lineStart = out.size();
     };
     // wrapLine for plain lines, done in the staged bytes. The wrap of a line
@@ -410,12 +420,9 @@ bool LineFormatter::takePlainLines() {
         const std::size_t carried = out.staged() - from;
         column = left_;
         const bool pageFull = layout_.countsToPageEnd();
-        const std::size_t margin = 2 + left_;
-        const std::size_t length = margin + (lineNumbers_ ? kLineNumberWidth : 0);
+        const std::size_t length = takeOpening();
         if (std::uint8_t* gap = pageFull ? nullptr : out.gapAt(cut, from, length)) {
-            copySmall(gap, opening_.data(), margin);
-            if (lineNumbers_)
-                std::memcpy(gap + margin, layout_.takeLineNumber(), kLineNumberWidth);
+            copySmall(gap, opening_.data(), length);
         } else {
             // The page break goes between the line and the next one's opening.
             out.cutAt(cut, from, carry_);
@@ -424,9 +431,7 @@ bool LineFormatter::takePlainLines() {
                 layout_.pageFilled();
                 lastChar = job_.lastChar;
             }
-            out.append(opening_.data(), margin);
-            if (lineNumbers_)
-                out.append(layout_.takeLineNumber(), kLineNumberWidth);
+            out.append(opening_.data(), length);
             out.append(carry_.data(), carry_.size());
         }
         lineStart = out.size() - carried;

@@ -58,6 +58,8 @@ private:
     // and the output staged. Leaves next_ on the first byte it does not take;
     // true on a stop.
     bool takePlainLines();
+    // The next line's opening into opening_ (its number taken): its length.
+    std::size_t takeOpening();
     bool takeByte(std::uint8_t c);
     // Takes the byte and asks for the stop key when it is due; true on a stop.
     bool takeByteAndAsk(std::uint8_t c);
@@ -107,10 +109,10 @@ private:
     bool smartMode_ = false;
     bool linefeedStrip_ = false;
     bool plainLines_ = false;
-    // With plain lines: a line's opening up to its number, the line end and
-    // the left margin.
+    // With plain lines: a line's opening, the line end, the left margin and
+    // the line number (the field taken whole, one word).
     static constexpr std::size_t kMaxPlainLeft = 64;
-    std::array<std::uint8_t, 2 + kMaxPlainLeft> opening_{};
+    std::array<std::uint8_t, 2 + kMaxPlainLeft + kLineNumberFieldBytes> opening_{};
     TranslationTable table_{};
     std::vector<std::uint8_t> carry_;  // characters a wrap moves to the next line
     std::vector<std::uint8_t> carrySource_;

@@ -40,6 +40,8 @@ private:
 
 inline constexpr int kHeaderLines = 6;
 inline constexpr std::size_t kLineNumberWidth = 6;
+// What takeLineNumber's field holds: the number and bytes after it.
+inline constexpr std::size_t kLineNumberFieldBytes = 8;
 inline constexpr int kHeaderWidth = 78;
 inline constexpr std::size_t kHeaderNameMax = 55;
 
@@ -62,7 +64,8 @@ public:
     void pageFilled();
     void newPage(bool pageMark);
     void emitLineNumber();
-    // The next line number field (kLineNumberWidth bytes), as emitLineNumber appends it.
+    // The next line number field (kLineNumberWidth bytes, then bytes up to
+    // kLineNumberFieldBytes), as emitLineNumber appends it.
     const std::uint8_t* takeLineNumber() {
         const unsigned value = job_.lineNumber++;
         // Most lines follow the line before: its field counts on in its last
@@ -92,7 +95,7 @@ private:
     PageEvents& events_;
     // The line number field last emitted, and its number (none at first).
     // One word wide, the number in its first kLineNumberWidth bytes.
-    std::array<std::uint8_t, 8> numberField_{' ', ' ', ' ', ' ', ' ', ' '};
+    std::array<std::uint8_t, kLineNumberFieldBytes> numberField_{' ', ' ', ' ', ' ', ' ', ' '};
     static constexpr std::uint64_t kLastDigitStep =
         std::uint64_t{1} << (8 * (std::endian::native == std::endian::little
                                       ? kLineNumberWidth - 2

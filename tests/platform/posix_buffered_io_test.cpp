@@ -1,6 +1,7 @@
-// The DOS file calls read ahead and write behind in large pieces: every
-// sequence of calls answers as plain host calls on a twin file do, and a
-// write that fails late is reported by the next write or by the close.
+// The DOS file calls read ahead and write behind in large pieces, the full
+// pieces written by a thread of their own: every sequence of calls answers as
+// plain host calls on a twin file do, and a write that fails late is reported
+// by a later write or by the close.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 namespace qv {
 namespace {
 
+using test::FileSizeLimit;
 using test::TempTree;
 
 enum class Op {
@@ -45,7 +47,10 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
-constexpr std::size_t kFileSize = 200000;  // three pieces and more
+constexpr std::int64_t kPiece = static_cast<std::int64_t>(kHostIoPiece);
+constexpr std::size_t kFileSize = 3 * kHostIoPiece + 3000;  // three pieces and more
+constexpr std::int64_t kBlock = 2560;                      // what a print run reads and writes
+constexpr int kBlocksPastAPiece = static_cast<int>(kPiece / kBlock) + 5;
 
 std::string patterned(std::size_t size, unsigned seed) {
     std::string text(size, '\0');
@@ -208,43 +213,43 @@ TEST(PosixBufferedIo, EverySequenceAnswersAsPlainHostCalls) {
     const std::vector<Sequence> sequences = {
         {"reads of every size across the pieces",
          joined({{{Op::openRead}, {Op::read, 0, 1}},
-                 repeated({Op::read, 0, 2560}, 30),
-                 {{Op::read, 0, 70000}, {Op::read, 0, 100000}, {Op::read, 0, 10}, {Op::close}}})},
+                 repeated({Op::read, 0, kBlock}, kBlocksPastAPiece),
+                 {{Op::read, 0, kPiece + 4000},
+                  {Op::read, 0, kPiece + 30000},
+                  {Op::read, 0, 10},
+                  {Op::close}}})},
         {"seeks into and out of the bytes read ahead",
          {{Op::openRead},
           {Op::read, 0, 3000},
           {Op::seekCurrent, 0, -2000},
           {Op::read, 0, 10},
-          {Op::seekStart, 0, 65530},
+          {Op::seekStart, 0, kPiece - 6},
           {Op::read, 0, 20},
           {Op::seekCurrent, 0, 0},
           {Op::seekEnd, 0, -5},
           {Op::read, 0, 100},
-          {Op::seekCurrent, 0, -300000},
+          {Op::seekCurrent, 0, -2 * static_cast<std::int64_t>(kFileSize)},
           {Op::read, 0, 5},
-          {Op::seekStart, 0, 300000},
+          {Op::seekStart, 0, static_cast<std::int64_t>(kFileSize) + 100000},
           {Op::read, 0, 5},
           {Op::close}}},
-        {"writes held back, a seek and writes over them",
+        {"writes held back and written behind, a seek and writes over them",
          joined({{{Op::openWrite}, {Op::write, 0, 100}},
-                 repeated({Op::write, 0, 2560}, 30),
+                 repeated({Op::write, 0, kBlock}, 2 * kBlocksPastAPiece),
                  {{Op::seekCurrent, 0, 0},
                   {Op::seekStart, 0, 50},
                   {Op::write, 0, 10},
-                  {Op::write, 0, 70000},
+                  {Op::write, 0, kPiece + 4000},
                   {Op::seekEnd, 0, 0},
                   {Op::write, 0, 5},
                   {Op::commit},
                   {Op::write, 0, 7},
                   {Op::close}}})},
         {"a file created and written, listed on the way",
-         {{Op::create},
-          {Op::write, 0, 1000},
-          {Op::listedSize},
-          {Op::write, 0, 3000},
-          {Op::seekEnd, 0, 0},
-          {Op::close},
-          {Op::listedSize}}},
+         joined({{{Op::create}, {Op::write, 0, 1000}, {Op::listedSize}},
+                 repeated({Op::write, 0, kBlock}, kBlocksPastAPiece),
+                 {{Op::listedSize}, {Op::write, 0, 3000}, {Op::seekEnd, 0, 0}, {Op::close},
+                  {Op::listedSize}}})},
         {"a reader, then a writer on its file",
          {{Op::openRead, 0},
           {Op::read, 0, 2560},
@@ -352,25 +357,78 @@ TEST_F(PosixHeldWrites, AWriteThatFailsWhenFlushedIsReportedByTheNextWriteOrTheC
     EXPECT_EQ(tree.read("FULL.BIN"), std::string(1000, 'b'));
 }
 
-// A port written to a file holds its bytes back like a file; whatever looks
-// at the file next, a listing or a handle, finds them there.
+// Writes text block by block, as a print run does; false at the first write
+// that fails or comes back short.
+bool writeInBlocks(PosixDosFiles& files, FileHandle h, const std::string& text) {
+    for (std::size_t at = 0; at < text.size(); at += kBlock) {
+        const std::size_t n = std::min<std::size_t>(kBlock, text.size() - at);
+        std::size_t written = 0;
+        if (!files.write(h, text.data() + at, n, written) || written != n) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Full pieces go out in the background while more are held: a piece that the
+// disk takes only part of is reported once, by the write that hands on the
+// next piece or by the close, and nothing written after it reaches the file.
+// A port written to a file reports it as a failed write.
+TEST_F(PosixHeldWrites, APieceWrittenInTheBackgroundFailsAtALaterWriteOrTheClose) {
+    const std::size_t limit = kHostIoPiece + 1000;  // inside the second piece
+    struct Case {
+        const char* name;
+        bool port;
+        std::size_t pieces;  // written, in blocks
+        bool reportedByWrite;
+        std::uint16_t closeError;  // 0: the close succeeds
+    };
+    const Case cases[] = {
+        {"a file, by the close", false, 2, false, dos::diskFull},
+        {"a file, by a later write", false, 4, true, 0},
+        {"a port, by the close", true, 2, false, dos::writeFault},
+        {"a port, by a later write", true, 4, true, 0},
+    };
+    const std::string text = patterned(4 * kHostIoPiece, 3);
+    for (const Case& c : cases) {
+        TempTree written;
+        PosixConfig config = this->config();
+        config.lpt1 = written / "printed.txt";
+        PosixDosFiles files(config);
+        {
+            const FileSizeLimit nearlyFull(limit);
+            FileHandle h = kNoHandle;
+            ASSERT_TRUE(c.port ? files.open("LPT1", OpenMode::write, h)
+                               : files.create("FULL.BIN", h));
+            const std::string part = text.substr(0, c.pieces * kHostIoPiece - 1000);
+            EXPECT_EQ(writeInBlocks(files, h, part), !c.reportedByWrite) << c.name;
+            EXPECT_EQ(files.close(h).error, c.closeError) << c.name;
+        }
+        const std::string got = c.port ? written.read("printed.txt") : tree.read("FULL.BIN");
+        EXPECT_TRUE(got == text.substr(0, limit)) << c.name << ": " << got.size() << " bytes";
+    }
+}
+
+// A port written to a file holds its bytes back like a file, pieces of them
+// on their way in the background; whatever looks at the file next, a listing
+// or a handle, finds them there.
 TEST_F(PosixHeldWrites, HeldBytesReachTheFileBeforeItIsListedOrOpened) {
     PosixConfig c = config();
     c.lpt1 = tree / "printed.txt";  // a name of its own: LPT1.* would name the port
     PosixDosFiles files(c);
     FileHandle port = kNoHandle;
     ASSERT_TRUE(files.open("LPT1", OpenMode::write, port));
-    const std::string text = patterned(3000, 7);
-    std::size_t count = 0;
-    ASSERT_TRUE(files.write(port, text.data(), text.size(), count));
+    const std::string text = patterned(2 * kHostIoPiece + 3000, 7);
+    ASSERT_TRUE(writeInBlocks(files, port, text));
     FindData found;
     ASSERT_TRUE(files.findFirst("PRINTED.TXT", 0, found));
     EXPECT_EQ(found.size, text.size());
     files.findClose(found);
-    ASSERT_TRUE(files.write(port, text.data(), text.size(), count));
+    ASSERT_TRUE(writeInBlocks(files, port, text));
     FileHandle h = kNoHandle;
     ASSERT_TRUE(files.open("PRINTED.TXT", OpenMode::read, h));
-    std::string back(10000, '\0');
+    std::string back(3 * text.size(), '\0');
+    std::size_t count = 0;
     ASSERT_TRUE(files.read(h, back.data(), back.size(), count));
     back.resize(count);
     EXPECT_TRUE(back == text + text);

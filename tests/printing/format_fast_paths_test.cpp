@@ -37,12 +37,12 @@ void randomSettings(SettingsRecord& s, std::mt19937& random) {
     s.setLinesPerPage(pick(random, {0, 1, 3, 60, 66}));
 }
 
-// Every text opens with two letters: where blanks after a file's first byte
-// are skipped is for the tests of a file's start.
+// A text of words, blanks, line ends and odd bytes; one in four opens with a
+// byte and blanks, which the file's first line end may skip.
 std::string randomText(std::mt19937& random) {
     static const char* const kPieces[] = {" ",  "  ", "   ", "\t", "\n", "\n", "\r\n",     "\r",
                                           "\f", ",",  ".",   "-",  "_",  "{",  "\xb3\xc4", "\x01"};
-    std::string text = "ab";
+    std::string text = random() % 4 == 0 ? "a \t " : "";
     const std::size_t size = random() % 12000;
     while (text.size() < size) {
         switch (random() % 8) {

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/host/posix/dos_errors.h"
 
@@ -12,33 +17,25 @@ namespace qv {
 
 namespace {
 
-class DiskWriter final : public RawWriter {
-public:
-    explicit DiskWriter(int fd) : fd_(fd) {}
-
-    DosStatus writeRaw(const std::uint8_t* data, std::size_t count, std::size_t& written) override {
-        written = 0;
-        while (written < count) {
-            const ssize_t n = ::write(fd_, data + written, count - written);
-            if (n > 0) {
-                written += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            const std::uint16_t error = n == 0 ? dos::diskFull : dosErrorOf(errno, IoKind::write);
-            if (error == dos::diskFull) {
-                return DosStatus::success();  // as DOS: a full disk stores fewer bytes than asked
-            }
-            return DosStatus::failure(error);
+DosStatus writeToDisk(int fd, const std::uint8_t* data, std::size_t count, std::size_t& written) {
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(fd, data + written, count - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
         }
-        return DosStatus::success();
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        const std::uint16_t error = n == 0 ? dos::diskFull : dosErrorOf(errno, IoKind::write);
+        if (error == dos::diskFull) {
+            return DosStatus::success();  // as DOS: a full disk stores fewer bytes than asked
+        }
+        return DosStatus::failure(error);
     }
-
-private:
-    int fd_;
-};
+    return DosStatus::success();
+}
 
 // Reads until count bytes or the end of the file.
 DosStatus readRaw(int fd, std::uint8_t* data, std::size_t count, std::size_t& got) {
@@ -55,30 +52,159 @@ DosStatus readRaw(int fd, std::uint8_t* data, std::size_t count, std::size_t& go
     return DosStatus::success();
 }
 
+WriteOutcome writeWhole(const RawWrite& raw, const std::vector<std::uint8_t>& bytes) {
+    std::size_t written = 0;
+    const DosStatus status = raw(bytes.data(), bytes.size(), written);
+    return {status, status && written < bytes.size()};
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- background work
+
+// Runs one piece of work at a time on a thread of its own while the caller
+// goes on; the thread lives as long as the object.
+class BackgroundWork {
+public:
+    explicit BackgroundWork(std::function<void()> work)
+        : work_(std::move(work)), thread_([this] { run(); }) {}
+    // Waits for the run under way.
+    ~BackgroundWork() {
+        {
+            const std::lock_guard hold(lock_);
+            quit_ = true;
+        }
+        started_.notify_one();
+        thread_.join();
+    }
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+    // Runs the work once; the run before must be done (wait).
+    void start() {
+        {
+            const std::lock_guard hold(lock_);
+            pending_ = true;
+        }
+        started_.notify_one();
+    }
+    // Until the run started last is done.
+    void wait() {
+        std::unique_lock hold(lock_);
+        done_.wait(hold, [this] { return !pending_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock hold(lock_);
+        for (;;) {
+            started_.wait(hold, [this] { return pending_ || quit_; });
+            if (!pending_) {
+                return;
+            }
+            hold.unlock();
+            work_();
+            hold.lock();
+            pending_ = false;
+            done_.notify_one();
+        }
+    }
+
+    std::function<void()> work_;
+    std::mutex lock_;
+    std::condition_variable started_;
+    std::condition_variable done_;
+    bool pending_ = false;
+    bool quit_ = false;
+    std::thread thread_;  // last: it starts once the rest is there
+};
+
+// Writes the pieces handed to it in the background, one at a time and in
+// order. The caller touches neither the piece nor the outcome from start to wait.
+class WriteBehind::PieceWriter {
+public:
+    explicit PieceWriter(const RawWrite& raw)
+        : raw_(raw), work_([this] {
+              outcome_ = writeWhole(raw_, piece_);
+              piece_.clear();
+          }) {}
+    // Takes the bytes of piece, which gets an empty buffer back. The piece
+    // before must be done (wait).
+    void start(std::vector<std::uint8_t>& piece) {
+        piece_.swap(piece);
+        work_.start();
+    }
+    // Waits until the piece under way is written.
+    WriteOutcome wait() {
+        work_.wait();
+        return outcome_;
+    }
+
+private:
+    RawWrite raw_;
+    std::vector<std::uint8_t> piece_;
+    WriteOutcome outcome_;
+    BackgroundWork work_;  // last: its thread uses the rest
+};
 
 // ---------------------------------------------------------------- write-behind
 
+WriteBehind::WriteBehind(RawWrite raw) : raw_(std::move(raw)) {}
+WriteBehind::~WriteBehind() = default;
+WriteBehind::WriteBehind(WriteBehind&&) noexcept = default;
+WriteBehind& WriteBehind::operator=(WriteBehind&&) noexcept = default;
+
+void WriteBehind::keepOutcome(const WriteOutcome& outcome) {
+    if (!delayed_.failed()) {
+        delayed_ = outcome;
+    }
+}
+
 DosStatus WriteBehind::reportDelayed(std::size_t& written) {
     written = 0;
-    const DosStatus delayed = delayed_;
-    delayed_ = DosStatus::success();
-    delayedShort_ = false;
+    const DosStatus delayed = delayed_.status;
+    delayed_ = WriteOutcome{};
     return delayed;
 }
 
-DosStatus WriteBehind::write(RawWriter& raw, const void* data, std::size_t count,
-                             std::size_t& written) {
+void WriteBehind::settle() {
+    if (underWay_) {
+        keepOutcome(pieces_->wait());
+        underWay_ = false;
+    }
+}
+
+void WriteBehind::handOff() {
+    settle();
+    if (delayed_.failed()) {
+        held_.clear();
+        return;
+    }
+    if (!pieces_) {
+        try {
+            pieces_ = std::make_unique<PieceWriter>(raw_);
+        } catch (const std::system_error&) {
+            flush();  // no thread to be had: written here
+            return;
+        }
+    }
+    pieces_->start(held_);
+    underWay_ = true;
+}
+
+DosStatus WriteBehind::write(const void* data, std::size_t count, std::size_t& written) {
     written = 0;
-    if (held_.size() + count > kHostIoPiece) {
-        flush(raw);
-    }
-    if (delayedFailure()) {
-        return reportDelayed(written);
-    }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (count >= kHostIoPiece) {
-        return raw.writeRaw(bytes, count, written);
+        flush();
+    } else if (held_.size() + count > kHostIoPiece) {
+        handOff();
+    }
+    if (delayed_.failed()) {
+        return reportDelayed(written);
+    }
+    if (count >= kHostIoPiece) {
+        return raw_(bytes, count, written);
     }
     if (held_.capacity() < kHostIoPiece) {
         held_.reserve(kHostIoPiece);
@@ -88,19 +214,18 @@ DosStatus WriteBehind::write(RawWriter& raw, const void* data, std::size_t count
     return DosStatus::success();
 }
 
-void WriteBehind::flush(RawWriter& raw) {
-    if (held_.empty()) {
-        return;
+void WriteBehind::flush() {
+    settle();
+    if (!held_.empty() && !delayed_.failed()) {
+        keepOutcome(writeWhole(raw_, held_));
     }
-    std::size_t written = 0;
-    delayed_ = raw.writeRaw(held_.data(), held_.size(), written);
-    delayedShort_ = delayed_ && written < held_.size();
     held_.clear();
 }
 
-DosStatus WriteBehind::finish(RawWriter& raw) {
-    flush(raw);
-    const bool wentShort = delayedShort_;
+DosStatus WriteBehind::finish() {
+    flush();
+    pieces_.reset();
+    const bool wentShort = delayed_.wentShort;
     std::size_t written = 0;
     const DosStatus delayed = reportDelayed(written);
     return wentShort ? DosStatus::failure(dos::diskFull) : delayed;
@@ -108,12 +233,19 @@ DosStatus WriteBehind::finish(RawWriter& raw) {
 
 // ---------------------------------------------------------------- disk files
 
-DosStatus FileBuffer::read(int fd, void* data, std::size_t count, std::size_t& got) {
+FileBuffer::FileBuffer(int fd, OpenMode mode)
+    : fd_(fd),
+      mode_(mode),
+      writes_([fd](const std::uint8_t* data, std::size_t count, std::size_t& written) {
+          return writeToDisk(fd, data, count, written);
+      }) {}
+
+DosStatus FileBuffer::read(void* data, std::size_t count, std::size_t& got) {
     got = 0;
     auto* out = static_cast<std::uint8_t*>(data);
     if (mode_ != OpenMode::read || direct_) {
-        release(fd);
-        return readRaw(fd, out, count, got);
+        release();
+        return readRaw(fd_, out, count, got);
     }
     while (got < count) {
         if (next_ < end_) {
@@ -124,14 +256,14 @@ DosStatus FileBuffer::read(int fd, void* data, std::size_t count, std::size_t& g
             continue;
         }
         if (count - got >= kHostIoPiece) {
-            return readRaw(fd, out, count, got);
+            return readRaw(fd_, out, count, got);
         }
         if (!ahead_) {
             ahead_ = std::make_unique_for_overwrite<std::uint8_t[]>(kHostIoPiece);
         }
         ssize_t n;
         do {
-            n = ::read(fd, ahead_.get(), kHostIoPiece);
+            n = ::read(fd_, ahead_.get(), kHostIoPiece);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
             return DosStatus::failure(dosErrorOf(errno, IoKind::read));
@@ -145,32 +277,29 @@ DosStatus FileBuffer::read(int fd, void* data, std::size_t count, std::size_t& g
     return DosStatus::success();
 }
 
-DosStatus FileBuffer::write(int fd, const void* data, std::size_t count, std::size_t& written) {
-    DiskWriter raw(fd);
+DosStatus FileBuffer::write(const void* data, std::size_t count, std::size_t& written) {
     if (mode_ != OpenMode::write || direct_) {
-        release(fd);
-        return raw.writeRaw(static_cast<const std::uint8_t*>(data), count, written);
+        release();
+        return writeToDisk(fd_, static_cast<const std::uint8_t*>(data), count, written);
     }
-    return writes_.write(raw, data, count, written);
+    return writes_.write(data, count, written);
 }
 
-void FileBuffer::release(int fd) {
-    DiskWriter raw(fd);
-    writes_.flush(raw);
+void FileBuffer::release() {
+    writes_.flush();
     if (next_ < end_) {
-        ::lseek(fd, -static_cast<off_t>(end_ - next_), SEEK_CUR);
+        ::lseek(fd_, -static_cast<off_t>(end_ - next_), SEEK_CUR);
     }
     next_ = end_ = 0;
 }
 
-DosStatus FileBuffer::finish(int fd) {
-    release(fd);
-    DiskWriter raw(fd);
-    return writes_.finish(raw);
+DosStatus FileBuffer::finish() {
+    release();
+    return writes_.finish();
 }
 
-void FileBuffer::goDirect(int fd) {
-    release(fd);
+void FileBuffer::goDirect() {
+    release();
     direct_ = true;
 }
 

@@ -25,27 +25,32 @@ public:
     DosStatus close() override { return DosStatus::success(); }
 };
 
-class HostPort final : public PortStream, private RawWriter {
+class HostPort final : public PortStream {
 public:
     HostPort(int fd, int timeoutMs, bool holdBack)
-        : fd_(fd), timeoutMs_(timeoutMs), holdBack_(holdBack) {}
+        : fd_(fd),
+          timeoutMs_(timeoutMs),
+          holdBack_(holdBack),
+          writes_([this](const std::uint8_t* bytes, std::size_t count, std::size_t& written) {
+              return writeRaw(bytes, count, written);
+          }) {}
     // Dropped without a close, the stream has nobody left to report to.
     ~HostPort() override { static_cast<void>(close()); }
 
     DosStatus write(const void* data, std::size_t count, std::size_t& written) override {
         if (holdBack_) {
-            return writes_.write(*this, data, count, written);
+            return writes_.write(data, count, written);
         }
         return writeRaw(static_cast<const std::uint8_t*>(data), count, written);
     }
 
-    void flush() override { writes_.flush(*this); }
+    void flush() override { writes_.flush(); }
 
     DosStatus close() override {
         if (fd_ < 0) {
             return DosStatus::success();
         }
-        const DosStatus held = writes_.finish(*this);
+        const DosStatus held = writes_.finish();
         const int result = ::close(fd_);
         fd_ = -1;
         if (!held) {
@@ -58,8 +63,7 @@ public:
     int hostFd() const override { return fd_; }
 
 private:
-    DosStatus writeRaw(const std::uint8_t* bytes, std::size_t count,
-                       std::size_t& written) override {
+    DosStatus writeRaw(const std::uint8_t* bytes, std::size_t count, std::size_t& written) {
         written = 0;
         while (written < count) {
             const ssize_t n = ::write(fd_, bytes + written, count - written);

@@ -775,8 +775,8 @@ DosStatus PosixDosFiles::copyData(FileHandle from, FileHandle to, std::span<std:
     const std::size_t count = buffer.size();
     if (!source->port && !destination->port) {
         // The kernel copies at the descriptors' own positions.
-        source->io.release(source->fd);
-        destination->io.release(destination->fd);
+        source->io.release();
+        destination->io.release();
     }
     if (!source->port && !destination->port &&
         kernelCopy(source->fd, destination->fd, count, step)) {
@@ -961,17 +961,17 @@ PosixDosFiles::OpenFile* PosixDosFiles::fileOf(FileHandle h) {
 FileHandle PosixDosFiles::addDiskFile(int fd, OpenMode mode) {
     OpenFile file;
     file.fd = fd;
-    file.io = FileBuffer(mode);
+    file.io = FileBuffer(fd, mode);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        file.io.goDirect(fd);
+        file.io.goDirect();
     }
     file.dev = st.st_dev;
     file.ino = st.st_ino;
     for (auto& [handle, other] : files_) {
         if (other.fd >= 0 && other.dev == file.dev && other.ino == file.ino) {
-            other.io.goDirect(other.fd);
-            file.io.goDirect(fd);
+            other.io.goDirect();
+            file.io.goDirect();
         }
     }
     return addHandle(std::move(file));
@@ -984,7 +984,7 @@ void PosixDosFiles::flushHeldWrites() {
         if (file.port) {
             file.port->flush();
         } else if (file.io.holdingWrites()) {
-            file.io.release(file.fd);
+            file.io.release();
         }
     }
 }
@@ -1098,7 +1098,7 @@ DosStatus PosixDosFiles::read(FileHandle h, void* data, std::size_t count, std::
     if (file->port) {
         return DosStatus::success();
     }
-    return file->io.read(file->fd, data, count, got);
+    return file->io.read(data, count, got);
 }
 
 DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count,
@@ -1111,7 +1111,7 @@ DosStatus PosixDosFiles::write(FileHandle h, const void* data, std::size_t count
     if (file->port) {
         return file->port->write(data, count, written);
     }
-    return file->io.write(file->fd, data, count, written);
+    return file->io.write(data, count, written);
 }
 
 DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
@@ -1124,7 +1124,7 @@ DosStatus PosixDosFiles::seek(FileHandle h, std::int64_t offset, SeekFrom from,
         position = 0;
         return DosStatus::success();
     }
-    file->io.release(file->fd);
+    file->io.release();
     const int whence = from == SeekFrom::start     ? SEEK_SET
                        : from == SeekFrom::current ? SEEK_CUR
                                                    : SEEK_END;
@@ -1146,7 +1146,7 @@ DosStatus PosixDosFiles::close(FileHandle h) {
     if (file.port) {
         return file.port->close();
     }
-    const DosStatus held = file.io.finish(file.fd);
+    const DosStatus held = file.io.finish();
     if (file.stamp) {
         const timespec times[2] = {{0, UTIME_OMIT}, *file.stamp};
         ::futimens(file.fd, times);
@@ -1169,7 +1169,7 @@ DosStatus PosixDosFiles::getFileTime(FileHandle h, std::uint16_t& date, std::uin
     }
     DosStamp stamp = stampNow();
     if (!file->port) {
-        file->io.release(file->fd);  // held bytes would change the time when written
+        file->io.release();  // held bytes would change the time when written
         struct stat st {};
         if (::fstat(file->fd, &st) != 0) {
             return DosStatus::failure(dosErrorOf(errno));
@@ -1195,7 +1195,7 @@ DosStatus PosixDosFiles::setFileTime(FileHandle h, std::uint16_t date, std::uint
     }
     const timespec stamp{*t, 0};
     const timespec times[2] = {{0, UTIME_OMIT}, stamp};
-    file->io.release(file->fd);
+    file->io.release();
     if (::futimens(file->fd, times) != 0) {
         return DosStatus::failure(dosErrorOf(errno));
     }
@@ -1211,7 +1211,7 @@ DosStatus PosixDosFiles::describeJob(FileHandle h, const PrintJobInfo& info) {
     if (info.pdfFile && !file->port) {
         // From here on the file takes rendered pages; the port owns its
         // descriptor, after what was written before it.
-        if (DosStatus held = file->io.finish(file->fd); !held) {
+        if (DosStatus held = file->io.finish(); !held) {
             return held;
         }
         file->port = makePdfFileStream(file->fd, pdf::systemPaperSize(config_.papersizeFile));
@@ -1272,7 +1272,7 @@ DosStatus PosixDosFiles::commit(FileHandle h) {
     if (file->port) {
         return DosStatus::success();
     }
-    if (DosStatus held = file->io.finish(file->fd); !held) {
+    if (DosStatus held = file->io.finish(); !held) {
         return held;
     }
     if (::fsync(file->fd) != 0 && errno != EINVAL) {

@@ -117,7 +117,7 @@ private:
         int fd = -1;                       // disk files
         std::unique_ptr<PortStream> port;  // devices
         std::optional<timespec> stamp;     // set again at close, as DOS does
-        FileBuffer io{OpenMode::read};     // disk files: read-ahead or write-behind
+        FileBuffer io{-1, OpenMode::read};     // disk files: read-ahead or write-behind
         dev_t dev = 0;                     // disk files: the host file
         ino_t ino = 0;
         std::optional<PendingCopy> copy;   // removed at close unless finished

@@ -68,7 +68,7 @@ public:
 
     bool keyWaiting() override;
     // Some microseconds of formatting: far below the terminal read interval.
-    static constexpr unsigned kKeyCheckInterval = 1024;
+    static constexpr unsigned kKeyCheckInterval = 8192;
     unsigned keyCheckInterval() const override { return kKeyCheckInterval; }
     KeyCode takeKey() override;
     std::uint16_t shiftFlags() override { return shiftFlags_; }
