@@ -40,24 +40,32 @@ private:
     qv::PrintJob& job_;
 };
 
+// One file's pass of the formatter over the text, as a run starts it; answers
+// the bytes of output.
+std::size_t formatOnce(const qv::SettingsRecord& settings, const std::string& text,
+                       qv::PrintJob& job) {
+    bench::NoKeys keys;
+    Discard sink(job);
+    qv::PageLayout layout(settings, job, sink);
+    qv::LineFormatter formatter(settings, job, layout, keys, sink);
+    job.column = qv::LineFormatter::effectiveLeft(settings);
+    job.firstBlock = true;
+    for (std::size_t at = 0; at < text.size(); at += qv::kBlockSize) {
+        const std::size_t n = std::min(qv::kBlockSize, text.size() - at);
+        std::copy_n(text.data() + at, n, job.block.data());
+        formatter.formatBlock(n);
+    }
+    return sink.bytes;
+}
+
 void formatAll(benchmark::State& state, bool dressed) {
     const std::string& text = benchText();
     for (auto _ : state) {
         const qv::SettingsRecord settings = bench::benchSettings(dressed);
         qv::PrintJob job;
-        bench::NoKeys keys;
-        Discard sink(job);
-        qv::PageLayout layout(settings, job, sink);
-        qv::LineFormatter formatter(settings, job, layout, keys, sink);
-        job.column = qv::LineFormatter::effectiveLeft(settings);
-        job.firstBlock = true;
-        for (std::size_t at = 0; at < text.size(); at += qv::kBlockSize) {
-            const std::size_t n = std::min(qv::kBlockSize, text.size() - at);
-            std::copy_n(text.data() + at, n, job.block.data());
-            formatter.formatBlock(n);
-        }
-        benchmark::DoNotOptimize(sink.bytes);
-        state.counters["out_MB"] = static_cast<double>(sink.bytes) / 1e6;
+        const std::size_t bytes = formatOnce(settings, text, job);
+        benchmark::DoNotOptimize(bytes);
+        state.counters["out_MB"] = static_cast<double>(bytes) / 1e6;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     // bytes_per_second counts in MiB; this one in decimal units (G/s: 10^9 bytes).
@@ -70,6 +78,24 @@ void BM_FormatDefaults(benchmark::State& state) {
 }
 void BM_FormatMarginsNumbersHeaderWrap(benchmark::State& state) {
     formatAll(state, true);
+}
+
+// The page-count preview's work without its file reads and screen: one pass
+// per print mode with the defaults; the counters are the pages each would print.
+void BM_PreviewBarePasses(benchmark::State& state) {
+    const std::string& text = benchText();
+    for (auto _ : state) {
+        for (int mode = 0; mode < 4; ++mode) {
+            qv::SettingsRecord settings;
+            settings.setPmode(static_cast<std::uint8_t>(mode));
+            qv::PrintJob job;
+            formatOnce(settings, text, job);
+            const bool emptyLastPage = job.pageBlank && job.pageNumber > 1;
+            state.counters["pages" + std::to_string(mode)] =
+                job.pageNumber - (emptyLastPage ? 1 : 0);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 class OneFile : public qv::PrintFileSource {
@@ -161,6 +187,8 @@ BENCHMARK(BM_FormatDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatMarginsNumbersHeaderWrap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRunToNul)->Unit(benchmark::kMillisecond);
+// Once, as the preview it stands beside runs once.
+BENCHMARK(BM_PreviewBarePasses)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
