@@ -42,9 +42,7 @@ TEST(EndSignal, WaitsForTheCleanupsOnlyWhileDeferredAndOnlyOnce) {
         ASSERT_EQ(::tcgetattr(tty.slaveFd(), &before), 0);
         test::ChildProcess child([&](test::ChildProcess& self) {
             term::TerminalBackend backend;
-            std::string error;
-            if (!backend.start({tty.slaveFd(), tty.slaveFd(), "xterm-256color", true, false},
-                               error))
+            if (!tty.start(backend))
                 return;
             const EndCleanup cleanup([&] { self.say("cleanup "); });
             std::optional<EndSignalDeferral> deferral;

@@ -315,9 +315,7 @@ TEST_F(PosixCups, JobCutShortByAnEndSignalIsCancelled) {
         c.spoolerCheckMs = 1000;  // how long the cancel waits on the stopped scheduler
         test::ChildProcess child([&](test::ChildProcess& self) {
             term::TerminalBackend backend;
-            std::string error;
-            if (!backend.start({tty.slaveFd(), tty.slaveFd(), "xterm-256color", true, false},
-                               error))
+            if (!tty.start(backend))
                 return;
             PosixDosFiles files(c);
             FileHandle h = kNoHandle;

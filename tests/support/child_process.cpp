@@ -112,4 +112,9 @@ ChildTerminal::~ChildTerminal() {
     }
 }
 
+bool ChildTerminal::start(term::TerminalBackend& backend) const {
+    std::string error;
+    return backend.start({slave_, slave_, "xterm-256color", true, false}, error);
+}
+
 }  // namespace qv::test

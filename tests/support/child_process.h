@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/terminal/terminal_backend.h"
+
 namespace qv::test {
 
 class ChildProcess {
@@ -56,6 +58,8 @@ public:
 
     // -1 when the system has no pseudo-terminals to give.
     int slaveFd() const { return slave_; }
+    // In the child: the program's terminal session on it, signals handled.
+    bool start(term::TerminalBackend& backend) const;
 
 private:
     int master_ = -1;
