@@ -46,7 +46,7 @@ private:
     std::string title_;
     PdfJoiner joiner_;
     SheetBatch batch_;
-    std::unique_ptr<BatchSetters> setters_;  // started with the second batch
+    std::unique_ptr<BatchSetters> setters_;  // started when the first batch is full
     std::deque<std::future<std::optional<std::string>>> inFlight_;
     std::size_t pages_ = 0;
     bool failed_ = false;
