@@ -19,7 +19,7 @@
 #include "fileops/copy_move.h"
 #include "fileops/delete_rename.h"
 #include "platform/platform.h"
-#include "printing/file_inspection.h"
+#include "printing/file_sample.h"
 #include "printing/format_options.h"
 #include "printing/page_preview.h"
 #include "printing/print_job.h"

@@ -1,4 +1,4 @@
-#include "printing/file_inspection.h"
+#include "printing/file_sample.h"
 
 #include <gtest/gtest.h>
 
