@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/host/terminal/terminal_backend.h"
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "settings/settings_record.h"
 
 namespace bench {

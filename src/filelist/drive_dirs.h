@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 #include "screen/command.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 #include "screen/main_screen.h"
 
 namespace qv {

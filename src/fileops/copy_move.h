@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fileops/destination.h"
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 #include "screen/command.h"
 
 namespace qv {

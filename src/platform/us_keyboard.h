@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 
 namespace qv::usKeyboard {
 

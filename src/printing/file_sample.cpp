@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 #include "screen/input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"

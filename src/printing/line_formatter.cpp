@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "settings/settings_record.h"
 
 namespace qv {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keyboard.h"
 #include "printing/line_formatter.h"
 #include "printing/page_layout.h"
 #include "printing/print_file_source.h"

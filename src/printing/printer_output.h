@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 #include "printing/print_job.h"
 #include "settings/settings_record.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "platform/us_keyboard.h"
 
 namespace qv::key {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/input_wait.h"
+#include "platform/mouse_device.h"
 
 namespace qv {
 

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
 
 namespace qv {
 

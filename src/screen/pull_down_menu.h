@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "screen/menu_bar.h"
 
 namespace qv {

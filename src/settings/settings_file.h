@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 #include "settings/settings_record.h"
 
 namespace qv {

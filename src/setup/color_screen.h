@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "screen/command.h"
 
 namespace qv {

@@ -9,7 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
+#include "platform/input_wait.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
 #include "screen/command.h"
 #include "screen/text_screen.h"
 #include "viewer/view_window.h"

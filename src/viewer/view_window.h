@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
+#include "platform/input_wait.h"
 
 namespace qv {
 

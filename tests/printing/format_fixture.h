@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "printing/line_formatter.h"
 #include "printing/page_layout.h"
 #include "printing/print_job.h"

@@ -10,7 +10,7 @@
 #include "platform/host/pdf/pdf_joiner.h"
 #include "platform/host/pdf/pdf_pipeline.h"
 #include "platform/host/pdf/printer_stream_reader.h"
-#include "platform/platform.h"
+#include "platform/print_job_info.h"
 
 namespace qv::pdf {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/print_job_info.h"
 
 namespace qv::pdf {
 

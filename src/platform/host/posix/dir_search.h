@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/host/posix/dir_listing.h"
 #include "platform/host/posix/dos_mask.h"
 #include "platform/host/posix/inode_stamp.h"
 #include "platform/host/posix/unique_fd.h"
-#include "platform/platform.h"
 
 namespace qv {
 

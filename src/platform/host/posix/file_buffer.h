@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/dos_files.h"
 
 namespace qv {
 

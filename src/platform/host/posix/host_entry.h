@@ -7,8 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/host/posix/dos_stamp.h"
-#include "platform/platform.h"
 
 namespace qv {
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_status.h"
 #include "platform/host/pdf/page_renderer.h"
-#include "platform/platform.h"
+#include "platform/print_job_info.h"
 
 namespace qv {
 

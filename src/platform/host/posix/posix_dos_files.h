@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/host/posix/cups_spooler.h"
 #include "platform/host/posix/dir_listing.h"
 #include "platform/host/posix/dir_search.h"
@@ -25,7 +26,6 @@
 #include "platform/host/posix/inode_stamp.h"
 #include "platform/host/posix/port_stream.h"
 #include "platform/host/posix/posix_config.h"
-#include "platform/platform.h"
 
 namespace qv {
 

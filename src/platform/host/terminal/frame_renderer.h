@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/host/terminal/cell_style.h"
-#include "platform/platform.h"
+#include "platform/video.h"
 
 namespace qv::term {
 

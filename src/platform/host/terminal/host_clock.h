@@ -1,8 +1,8 @@
 // The real local time, with hundredths; sleeping shows the frame first.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/host/terminal/terminal_backend.h"
-#include "platform/platform.h"
 
 namespace qv::term {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/system_info.h"
 
 namespace qv::term {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 
 namespace qv::term {
 

@@ -11,7 +11,8 @@
 #include <cstdint>
 
 #include "platform/host/terminal/input_decoder.h"
-#include "platform/platform.h"
+#include "platform/mouse_device.h"
+#include "platform/video.h"
 
 namespace qv::term {
 

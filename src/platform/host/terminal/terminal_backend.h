@@ -33,7 +33,11 @@
 #include "platform/host/terminal/input_decoder.h"
 #include "platform/host/terminal/pointer_state.h"
 #include "platform/host/terminal/terminal_session.h"
-#include "platform/platform.h"
+#include "platform/input_wait.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_device.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
 
 namespace qv::term {
 
