@@ -74,7 +74,7 @@ void App::bindCommands() {
         {Command::altKeyList, [this] { return setup.help.showKeyList(KeyList::alt); }},
         {Command::ctrlKeyList, [this] { return setup.help.showKeyList(KeyList::ctrl); }},
         {Command::mouseKeyList, [this] { return setup.help.showKeyList(KeyList::mouse); }},
-        {Command::mouseScrollSpeed, [this] { return setup.mouse.askMouseScrollSpeed(); }},
+        {Command::mouseScrollSpeed, [this] { return setup.mouseScreens.askMouseScrollSpeed(); }},
         {Command::infoScreen, [this] { return setup.info.show(); }},
         {Command::printerPresets,
          [this] {

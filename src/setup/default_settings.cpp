@@ -83,7 +83,6 @@ std::uint8_t userChar(const SettingsRecord& settings, std::uint8_t ibm) {
 }
 
 constexpr int kTargetRow = 13, kTargetCol = 64, kTargetCells = 7;
-constexpr std::uint8_t kTargetNamed = 2;
 constexpr std::uint8_t kCopyDateUnconfirmed = 2;
 
 std::string targetText(const SettingsRecord& s) {

@@ -20,7 +20,6 @@ constexpr int kFirstSlotRow = 10, kTextCol = 3, kListCol = 49, kListLastCol = 78
 constexpr int kListLastStartCol = 76;  // a code needs four cells up to column 79
 constexpr std::size_t kLineWidth = 44;
 constexpr std::string_view kSetAs = " SET AS:";
-constexpr int kCodeCells = 4;  // three digits and a blank
 
 struct CodeSlot {
     PrinterCode code;

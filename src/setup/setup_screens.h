@@ -21,17 +21,17 @@ struct SetupScreens {
           boxChars(settings, screen, input, mouse),
           printerCodes(settings, screen, input, mouse),
           presets(settings, screen, input),
-          mouse(settings, screen, input, mouse),
+          mouseScreens(settings, screen, input, mouse),
           info(settings, screen, input, mouse, startup),
           help(settings, screen, input, mouse, bar, mainScreen, commands),
           defaults(settings, screen, input, mouse, bar, mainScreen, toggles, print,
-                   {colors, boxChars, printerCodes, this->mouse}, commands) {}
+                   {colors, boxChars, printerCodes, mouseScreens}, commands) {}
 
     ColorScreen colors;
     BoxCharEditor boxChars;
     PrinterCodesScreen printerCodes;
     PrinterPresetList presets;
-    MouseScreens mouse;
+    MouseScreens mouseScreens;
     InfoScreen info;
     HelpScreens help;
     DefaultSettingsScreen defaults;

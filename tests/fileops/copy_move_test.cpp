@@ -22,7 +22,7 @@ std::string bytesOf(std::size_t n, unsigned seed = 1) {
     std::mt19937 random(seed);
     std::string bytes(n, '\0');
     for (std::size_t i = 0; i < n; i += 4) {
-        const std::uint32_t word = random();
+        const auto word = static_cast<std::uint32_t>(random());
         std::memcpy(bytes.data() + i, &word, std::min<std::size_t>(4, n - i));
     }
     return bytes;
@@ -387,7 +387,7 @@ TEST(CopyMove, WriteErrorsEndTheOperation) {
 }
 
 TEST(CopyMove, NewCopyDateOnlyOneKeepsTheTimeOfCopying) {
-    for (const std::uint8_t setting : {0, 1, 2}) {
+    for (const std::uint8_t setting : std::initializer_list<std::uint8_t>{0, 1, 2}) {
         OpsRig r;
         r.t.writeFile("A.TXT", "a");
         r.t.makeDirectory("SUB");

@@ -539,7 +539,7 @@ TEST_F(PosixFiles, SearchForExactlyDirectoriesFindsWhatAFullSearchFinds) {
         ASSERT_TRUE(files().changeDirectory(where));
         EXPECT_GE(search("*.*", 0x10, true).size(), 2u) << where;
         for (const char* mask : {"*.*", "D*.*", "*.EXT", "*"}) {
-            for (const std::uint16_t attributes : {0x10, 0x16}) {
+            for (const auto attributes : std::initializer_list<std::uint16_t>{0x10, 0x16}) {
                 EXPECT_EQ(search(mask, attributes, true), search(mask, attributes, false))
                     << where << " " << mask << " " << attributes;
             }

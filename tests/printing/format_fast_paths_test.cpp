@@ -19,11 +19,11 @@ T pick(std::mt19937& random, const T (&choices)[N]) {
 
 void randomSettings(SettingsRecord& s, std::mt19937& random) {
     s.setPmode(static_cast<std::uint8_t>(random() % 5));
-    s.setLeftMargin(pick(random, {0, 0, 0, 1, 4, 10, 30}));
-    s.setRightMargin(pick(random, {0, 0, 0, 1, 7, 19, 20, 21, 40, 54, 60, 80, 200}));
+    s.setLeftMargin(pick<std::uint16_t>(random, {0, 0, 0, 1, 4, 10, 30}));
+    s.setRightMargin(pick<std::uint16_t>(random, {0, 0, 0, 1, 7, 19, 20, 21, 40, 54, 60, 80, 200}));
     s.setCompressOn(random() % 4 == 0);
-    s.setCompressLeftMargin(pick(random, {0, 2, 8}));
-    s.setCompressRightMargin(pick(random, {0, 30, 132}));
+    s.setCompressLeftMargin(pick<std::uint16_t>(random, {0, 2, 8}));
+    s.setCompressRightMargin(pick<std::uint16_t>(random, {0, 30, 132}));
     s.setLineNumbers(random() % 3 == 0);
     s.setFilterControlChars(random() % 2);
     s.setBoxTranslation(random() % 4 == 0);
@@ -33,8 +33,8 @@ void randomSettings(SettingsRecord& s, std::mt19937& random) {
     s.setLinefeedStrip(random() % 5 == 0);
     s.setTrimLeadingSpaces(random() % 4 == 0);
     s.setDeleteLeftMargin(random() % 5 == 0);
-    s.setPageLength(pick(random, {0, 1, 5, 66, 1000}));
-    s.setLinesPerPage(pick(random, {0, 1, 3, 60, 66}));
+    s.setPageLength(pick<std::uint16_t>(random, {0, 1, 5, 66, 1000}));
+    s.setLinesPerPage(pick<std::uint16_t>(random, {0, 1, 3, 60, 66}));
 }
 
 // A text of words, blanks, line ends and odd bytes; one in four opens with a

@@ -210,7 +210,7 @@ TEST(LineFormatter, FirstCharacterSurvivesTheFirstLineSkip) {
         {2, 0, 0, "  x\n", "\r\n   x\r\n  "},  // a first blank is the first character
     };
     for (const Case& c : cases) {
-        for (std::uint8_t box : {0, 1}) {
+        for (std::uint8_t box : std::initializer_list<std::uint8_t>{0, 1}) {
             FormatterRig rig;
             rig.settings.setLeftMargin(static_cast<std::uint16_t>(c.leftMargin));
             rig.settings.setLineNumbers(static_cast<std::uint8_t>(c.lineNumbers));

@@ -88,7 +88,7 @@ protected:
         app().mouse.resetMouse();
     }
     bool runPointerScreen() {
-        return t.run([&] { app().setup.mouse.runMousePointerScreen(); });
+        return t.run([&] { app().setup.mouseScreens.runMousePointerScreen(); });
     }
 };
 
@@ -129,7 +129,7 @@ TEST_F(PointerScreenTest, ClicksPickAttributeAndCharacter) {
     between.app().mouse.resetMouse();
     between.click(9, 3);    // between two characters: the blank
     between.click(20, 45);  // neither chart nor grid
-    EXPECT_TRUE(between.run([&] { between.app().setup.mouse.runMousePointerScreen(); }));
+    EXPECT_TRUE(between.run([&] { between.app().setup.mouseScreens.runMousePointerScreen(); }));
     EXPECT_EQ(between.app().settings.mousePointerChar(), ' ');
     EXPECT_EQ(between.app().settings.mousePointerAttr(), 78);
 }
