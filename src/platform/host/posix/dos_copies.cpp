@@ -145,7 +145,8 @@ DosStatus DosCopies::create(const CopyTarget& target, FileHandle source, FileHan
         if (entry.kind != EntryKind::file || (entry.attributes & attr::readOnly) != 0) {
             return DosStatus::failure(dos::accessDenied);
         }
-        mode = existing.st_mode & 0777;
+        // Only the bits both allow: a private file copied over a shared one stays private.
+        mode &= existing.st_mode;
         copy.replaces = true;
     }
     int fd = -1;
@@ -153,7 +154,7 @@ DosStatus DosCopies::create(const CopyTarget& target, FileHandle source, FileHan
         return status;
     }
     if (copy.replaces) {
-        ::fchmod(fd, mode);  // the replaced file's own bits, whatever the umask
+        ::fchmod(fd, mode);  // whatever the umask
     }
     handle = files_.addDiskFile(fd, OpenMode::write);
     files_.find(handle)->copy = std::move(copy);
