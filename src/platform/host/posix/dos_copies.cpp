@@ -157,7 +157,11 @@ DosStatus DosCopies::create(const CopyTarget& target, FileHandle source, FileHan
         ::fchmod(fd, mode);  // whatever the umask
     }
     handle = files_.addDiskFile(fd, OpenMode::write);
-    files_.find(handle)->copy = std::move(copy);
+    OpenFile* file = files_.find(handle);
+    // A copy writes in steps of its own size; bytes held back would show a
+    // full disk only at the close, as a failed write.
+    file->io.goDirect();
+    file->copy = std::move(copy);
     return DosStatus::success();
 }
 
