@@ -217,6 +217,11 @@ CopyMove::FileEnd CopyMove::finishFile(const std::string& name, Held& source, He
     }
     static_cast<void>(source.release(false));  // only read from
     if (const DosStatus kept = copy.release(true); !kept) {
+        // A disk that reports itself full only now: as a short write.
+        if (kept.error == dos::diskFull) {
+            diskFull_ = true;
+            return noRoom();
+        }
         writeError(kept.error);
         return FileEnd::stop;
     }

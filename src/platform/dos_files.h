@@ -112,8 +112,8 @@ public:
     // fileNotFound when the destination does not exist.
     virtual DosStatus findCopyTarget(const CopyTarget& target, FileHandle source,
                                      CopyTargetState& state) = 0;
-    // The scratch file, with the permission bits of source (of the destination
-    // when it replaces one). Fails as a create of the destination would: access
+    // The scratch file, with the permission bits of source (those that both
+    // source and destination allow when it replaces one). Fails as a create of the destination would: access
     // denied for a read-only file, file exists for a directory.
     virtual DosStatus createCopy(const CopyTarget& target, FileHandle source,
                                  FileHandle& handle) = 0;

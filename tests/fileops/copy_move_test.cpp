@@ -325,6 +325,87 @@ TEST(CopyMove, AShortWriteRemovesThePartialCopy) {
     }
 }
 
+// A directory on a file system of its own (the tmpfs at /dev/shm), removed
+// at the end: a copy into it cannot be made in the kernel and goes through
+// the buffer.
+class OtherFileSystem {
+public:
+    OtherFileSystem() {
+        std::string pattern = "/dev/shm/qv-copy-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~OtherFileSystem() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    OtherFileSystem(const OtherFileSystem&) = delete;
+    OtherFileSystem& operator=(const OtherFileSystem&) = delete;
+    const fs::path& path() const { return path_; }
+    // Made, and on another device than the given directory.
+    bool apartFrom(const fs::path& dir) const {
+        struct stat here {};
+        struct stat there {};
+        return !path_.empty() && ::stat(dir.c_str(), &here) == 0 &&
+               ::stat(path_.c_str(), &there) == 0 && here.st_dev != there.st_dev;
+    }
+
+private:
+    fs::path path_;
+};
+
+// A full disk met outside the kernel's copy, or reported only as the copy is
+// closed, is the short write as well: "No room", the partial copy gone, the
+// next file copied; the notice afterwards when the full one was the last.
+TEST(CopyMove, AFullDiskIsAShortWriteOnEveryPath) {
+    struct Case {
+        const char* what;
+        MoveMode mode;
+        const char* full;  // 100,000 bytes that do not fit
+        const char* fits;  // 7 bytes
+        bool fullAtClose;  // the disk says so only at the close
+    };
+    for (const Case& c :
+         {Case{"copy, the full file first", MoveMode::copy, "A.TXT", "B.TXT", false},
+          Case{"move, the full file last", MoveMode::move, "B.TXT", "A.TXT", false},
+          Case{"copy, full at the close", MoveMode::copy, "B.TXT", "A.TXT", true}}) {
+        SCOPED_TRACE(c.what);
+        OtherFileSystem other;
+        OpsRig r({'A'}, [&](PosixConfig& config) { config.drives['D'] = other.path().string(); });
+        if (!requireOrSkip(other.apartFrom(r.t.root()), "a tmpfs at /dev/shm apart from /tmp",
+                           "mount one there")) {
+            return;
+        }
+        const std::string bytes = bytesOf(100000);
+        r.t.writeFile(c.full, bytes);
+        r.t.writeFile(c.fits, "7 bytes");
+        if (c.fullAtClose) {
+            r.files().fullAtFinish = c.full;
+        }
+        r.build();
+        r.tag({"A.TXT", "B.TXT"});
+        r.watchPauses(6);
+        std::optional<Refresh> refresh;
+        {
+            const FileSizeLimit nearlyFull(c.fullAtClose ? RLIM_INFINITY : 64 * 1024);
+            refresh = r.copyTo(c.mode, "D:");
+        }
+        const bool fullLast = std::string_view(c.full) == "B.TXT";
+        Refresh expected = fullLast ? Refresh::diskFull : Refresh::none;
+        if (c.mode == MoveMode::move) {
+            expected |= Refresh::reread;
+        }
+        EXPECT_EQ(refresh, expected);
+        EXPECT_TRUE(r.pausedWith(
+            9, c.mode == MoveMode::copy ? "No room to copy file!" : "No room to move file!"));
+        EXPECT_EQ(entriesOf(other.path()), std::set<std::string>{c.fits});
+        EXPECT_EQ(readHost(other.path() / c.fits), "7 bytes");
+        EXPECT_EQ(r.t.readFile(c.full), bytes);
+        EXPECT_TRUE(r.tagged(c.full));
+    }
+}
+
 TEST(CopyMove, TheMainLoopShowsTheDiskFullNotice) {
     OpsRig r;
     r.t.writeFile("A.TXT", bytesOf(200000));

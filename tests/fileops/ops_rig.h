@@ -30,6 +30,7 @@ public:
     int failingCopyStep = -1;                // this copyData step (0 first) fails to write
     std::function<void()> onCopyStep;        // after each copyData step
     std::function<void()> onRemove;          // after each remove
+    std::string fullAtFinish;                // the copy of this host name is kept full
 
     DosStatus freeSpace(int drive, std::uint64_t& bytes) override {
         if (freeBytes) {
@@ -50,6 +51,22 @@ public:
         }
         return status;
     }
+    DosStatus createCopy(const CopyTarget& target, FileHandle source, FileHandle& handle) override {
+        const DosStatus status = PosixDosFiles::createCopy(target, source, handle);
+        if (status && target.hostName == fullAtFinish) {
+            fullCopy_ = handle;
+        }
+        return status;
+    }
+    // As a disk that reports itself full only when the file is closed.
+    DosStatus finishCopy(FileHandle copy, bool keep) override {
+        const DosStatus status = PosixDosFiles::finishCopy(copy, keep && copy != fullCopy_);
+        if (copy != fullCopy_) {
+            return status;
+        }
+        fullCopy_ = kNoHandle;
+        return keep ? DosStatus::failure(dos::diskFull) : status;
+    }
     DosStatus remove(std::string_view path) override {
         const DosStatus status = PosixDosFiles::remove(path);
         if (onRemove) {
@@ -58,6 +75,9 @@ public:
         return status;
     }
     int copySteps = 0;
+
+private:
+    FileHandle fullCopy_ = kNoHandle;
 };
 
 class OpsRig {

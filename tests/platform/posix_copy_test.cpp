@@ -106,8 +106,27 @@ TEST_F(PosixCopy, ACopyTakesItsPlaceOnlyWhenKept) {
     EXPECT_EQ(entries("dest"), (std::set<std::string>{"Long Name.txt", "old.txt"}));
 }
 
+// A copy over an existing file gets the bits both files allow, so neither
+// file's readers gain anyone.
+TEST_F(PosixCopy, AReplacedFileKeepsTheStricterBits) {
+    struct Case {
+        mode_t source, destination, result;
+    };
+    for (const Case& c : {Case{0754, 0600, 0600}, Case{0600, 0644, 0600}, Case{0640, 0604, 0600},
+                          Case{0644, 0644, 0644}}) {
+        tree.file("src.txt", "new");
+        tree.file("dest/old.txt", "old");
+        ::chmod((tree / "src.txt").c_str(), c.source);
+        ::chmod((tree / "dest/old.txt").c_str(), c.destination);
+        copyInto("SRC.TXT", "DEST", "old.txt", 64, true);
+        struct stat st {};
+        ASSERT_EQ(::stat((tree / "dest/old.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.result) << std::oct << c.source << " over " << c.destination;
+    }
+}
+
 // An existing destination is replaced where it really is (a link stays a
-// link) and keeps its permission bits; a new copy takes its source's.
+// link); a new copy takes its source's bits.
 TEST_F(PosixCopy, WhatACopyReplacesAndWhatItRefuses) {
     tree.file("src.txt", "new");
     ::chmod((tree / "src.txt").c_str(), 0754);
