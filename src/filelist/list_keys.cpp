@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
 #include "filelist/list_page.h"
@@ -29,41 +28,6 @@ constexpr int kLabelRow = 4, kLabelFirstCol = 1, kLabelLastCol = 11;
 constexpr std::uint8_t kCtrlA = 0x01, kCtrlB = 0x02, kCtrlF = 0x06, kCtrlN = 0x0E, kCtrlP = 0x10,
                        kCtrlR = 0x12, kCtrlS = 0x13, kCtrlX = 0x18;
 
-// Status line click ranges, by column.
-enum class StatusField {
-    inspect,
-    pmode,
-    header,
-    allTags,
-    boxGraphics,
-    blink,
-    sound,
-    autoTag,
-    lineNumbers,
-    filter,
-    none
-};
-struct StatusRange {
-    int first, last;
-    StatusField field;
-};
-constexpr StatusRange kStatusRanges[] = {
-    {0, 2, StatusField::inspect},       {4, 12, StatusField::pmode},
-    {14, 26, StatusField::header},      {28, 40, StatusField::allTags},
-    {42, 68, StatusField::boxGraphics}, {70, 70, StatusField::blink},
-    {72, 72, StatusField::sound},       {74, 74, StatusField::autoTag},
-    {76, 76, StatusField::lineNumbers}, {78, 78, StatusField::filter},
-};
-
-StatusField statusFieldAt(int col) {
-    for (const auto& r : kStatusRanges) {
-        if (col >= r.first && col <= r.last) {
-            return r.field;
-        }
-    }
-    return StatusField::none;
-}
-
 // The slot column a click at this screen column rounds down to.
 int slotColumnFor(int col) {
     const int index = col < kFirstSlotCol + kSlotWidth ? 0 : std::min((col - 1) / kSlotWidth, 5);
@@ -82,7 +46,13 @@ struct KeyBinding {
     bool skipsCursorRedraw = false;  // a key list was shown over the list
 };
 
-// Tested first, on the scan code whatever the character (Esc and Q before them).
+// Tested before all others, on the character.
+constexpr KeyBinding kQuitKeys[] = {
+    {.code = key::kEsc, .command = Command::quitMenu, .end = End::handBack},
+    {.code = 'Q', .command = Command::quitMenu, .end = End::handBack},
+};
+
+// Tested next, on the scan code whatever the character.
 constexpr KeyBinding kFirstGroup[] = {
     {.code = key::scanF8, .command = Command::inspectFile},
     {.code = key::scanAltU, .command = Command::preferencesBox},  // with character 0 only
@@ -127,7 +97,7 @@ constexpr KeyBinding kCharacterKeys[] = {
 constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanF9, .command = Command::infoScreen},
     {.code = key::scanF10, .command = Command::mouseKeyList, .skipsCursorRedraw = true},
-    {.code = key::scanF5, .action = ListAction::makeDirectory},
+    {.code = key::scanF5, .command = Command::makeDirectory},
     {.code = key::scanF4, .command = Command::printerPresets},
     {.code = key::scanF2, .action = ListAction::formatOptions},
     {.code = key::scanAltP, .command = Command::preview},
@@ -146,6 +116,26 @@ constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanAltR, .command = Command::renameUnderCursor},
 };
 
+// Select clicks on the status line, by column.
+struct StatusRange {
+    int first, last;
+    ListAction action;
+    Command command = Command::none;
+    bool releaseFirst = false;  // the button is let go before a screen opens
+};
+constexpr StatusRange kStatusRanges[] = {
+    {0, 2, ListAction::command, Command::inspectFile, true},
+    {4, 12, ListAction::nextPmode},
+    {14, 26, ListAction::toggleHeader},
+    {28, 40, ListAction::allTags},
+    {42, 68, ListAction::command, Command::toggleBoxGraphics},
+    {70, 70, ListAction::toggleBlink},
+    {72, 72, ListAction::toggleSound},
+    {74, 74, ListAction::toggleAutoTag},
+    {76, 76, ListAction::command, Command::toggleLineNumbers, true},
+    {78, 78, ListAction::toggleFilter},
+};
+
 template <std::size_t N>
 const KeyBinding* findBinding(const KeyBinding (&table)[N], std::uint8_t code) {
     for (const KeyBinding& b : table) {
@@ -159,13 +149,12 @@ const KeyBinding* findBinding(const KeyBinding (&table)[N], std::uint8_t code) {
 }  // namespace
 
 ListKeys::ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileInfo& info,
-                   DriveDirs& driveDirs, Commands& commands, SettingsRecord& settings,
-                   TextScreen& screen, Input& input, Mouse& mouse, Keyboard& keyboard)
+                   Commands& commands, SettingsRecord& settings, TextScreen& screen, Input& input,
+                   Mouse& mouse, Keyboard& keyboard)
     : list_(list),
       page_(page),
       listScreen_(listScreen),
       info_(info),
-      driveDirs_(driveDirs),
       commands_(commands),
       settings_(settings),
       screen_(screen),
@@ -276,42 +265,14 @@ ListKeys::Result ListKeys::menuBarClick(int col) {
 }
 
 void ListKeys::statusLineClick(int col) {
-    switch (statusFieldAt(col)) {
-        case StatusField::inspect:
-            mouse_.waitButtonsUp();
-            runCommand(Command::inspectFile);
-            break;
-        case StatusField::pmode:
-            setPmode(static_cast<std::uint8_t>(settings_.pmode() >= 3 ? 0 : settings_.pmode() + 1));
-            break;
-        case StatusField::header:
-            settings_.setHeaderOff(flipped(settings_.headerOff()));
-            break;
-        case StatusField::allTags:
-            page_.toggleAllTags();
-            break;
-        case StatusField::boxGraphics:
-            runCommand(Command::toggleBoxGraphics);
-            break;
-        case StatusField::blink:
-            toggleCursorBlink();
-            break;
-        case StatusField::sound:
-            toggleSetting(&SettingsRecord::soundOff, &SettingsRecord::setSoundOff);
-            break;
-        case StatusField::autoTag:
-            toggleSetting(&SettingsRecord::autoTagAdvance, &SettingsRecord::setAutoTagAdvance);
-            break;
-        case StatusField::lineNumbers:
-            mouse_.waitButtonsUp();
-            runCommand(Command::toggleLineNumbers);
-            break;
-        case StatusField::filter:
-            toggleSetting(&SettingsRecord::filterControlChars,
-                          &SettingsRecord::setFilterControlChars);
-            break;
-        case StatusField::none:
-            break;
+    for (const StatusRange& r : kStatusRanges) {
+        if (col >= r.first && col <= r.last) {
+            if (r.releaseFirst) {
+                mouse_.waitButtonsUp();
+            }
+            perform(r.action, r.command, 0);
+            return;
+        }
     }
 }
 
@@ -442,6 +403,12 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::pmode:
             setPmode(static_cast<std::uint8_t>(ch - '0'));
             break;
+        case ListAction::nextPmode:
+            setPmode(static_cast<std::uint8_t>(settings_.pmode() >= 3 ? 0 : settings_.pmode() + 1));
+            break;
+        case ListAction::toggleHeader:
+            settings_.setHeaderOff(flipped(settings_.headerOff()));
+            break;
         case ListAction::copies:
             // Switched off and on again: a tagged slot's count goes back to 1.
             page_.toggleTag();
@@ -464,11 +431,6 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
             return tagKey();
         case ListAction::allTags:
             page_.toggleAllTags();
-            break;
-        case ListAction::makeDirectory:
-            if (driveDirs_.makeDirectory()) {
-                pending_ |= Refresh::reread;
-            }
             break;
         case ListAction::formatOptions:
             runCommand(Command::formatOptions);
@@ -500,17 +462,14 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
 }
 
 ListKeys::Result ListKeys::dispatchKey(KeyCode k) {
-    std::uint8_t ch = Input::toUpper(key::charOf(k));
-    if (ch == 'Q') {
-        ch = key::kEsc;
-    }
-    if (ch == key::kEsc) {
-        return handBack(Command::quitMenu);
-    }
+    const std::uint8_t ch = Input::toUpper(key::charOf(k));
     const std::uint8_t scan = key::scanOf(k);
-    const KeyBinding* b = findBinding(kFirstGroup, scan);
-    if (b != nullptr && b->code == key::scanAltU && ch != 0) {
-        b = nullptr;  // the letter U
+    const KeyBinding* b = findBinding(kQuitKeys, ch);
+    if (b == nullptr) {
+        b = findBinding(kFirstGroup, scan);
+        if (b != nullptr && b->code == key::scanAltU && ch != 0) {
+            b = nullptr;  // the letter U
+        }
     }
     if (b == nullptr && ch != 0) {
         b = findBinding(kCharacterKeys, ch);

@@ -15,7 +15,6 @@ class FileList;
 class ListPage;
 class ListScreen;
 class FileInfo;
-class DriveDirs;
 class SettingsRecord;
 class TextScreen;
 class Input;
@@ -32,13 +31,14 @@ enum class ListAction : std::uint8_t {
     cursorHome,
     cursorEnd,
     pmode,
+    nextPmode,
+    toggleHeader,
     copies,
     cycleSort,
     toggleFilter,
     reread,
     tag,
     allTags,
-    makeDirectory,
     formatOptions,
     toggleAutoTag,
     toggleSound,
@@ -51,8 +51,8 @@ enum class ListAction : std::uint8_t {
 class ListKeys {
 public:
     ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileInfo& info,
-             DriveDirs& driveDirs, Commands& commands, SettingsRecord& settings, TextScreen& screen,
-             Input& input, Mouse& mouse, Keyboard& keyboard);
+             Commands& commands, SettingsRecord& settings, TextScreen& screen, Input& input,
+             Mouse& mouse, Keyboard& keyboard);
 
     bool infoDisplay = true;
 
@@ -89,7 +89,6 @@ private:
     ListPage& page_;
     ListScreen& listScreen_;
     FileInfo& info_;
-    DriveDirs& driveDirs_;
     Commands& commands_;
     SettingsRecord& settings_;
     TextScreen& screen_;
