@@ -70,7 +70,7 @@ constexpr KeyBinding kCharacterKeys[] = {
     {.code = '1', .action = ListAction::pmode, .end = End::stay},
     {.code = '2', .action = ListAction::pmode, .end = End::stay},
     {.code = '3', .action = ListAction::pmode, .end = End::stay},
-    {.code = '#', .action = ListAction::copies},
+    {.code = '#', .action = ListAction::copies, .command = Command::askCopies},
     {.code = kCtrlA, .command = Command::ctrlKeyList, .skipsCursorRedraw = true},
     {.code = kCtrlX, .action = ListAction::cycleSort},
     {.code = kCtrlB, .command = Command::toggleMouseButtons},
@@ -99,7 +99,9 @@ constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanF10, .command = Command::mouseKeyList, .skipsCursorRedraw = true},
     {.code = key::scanF5, .command = Command::makeDirectory},
     {.code = key::scanF4, .command = Command::printerPresets},
-    {.code = key::scanF2, .action = ListAction::formatOptions},
+    {.code = key::scanF2,
+     .action = ListAction::commandThenHeader,
+     .command = Command::formatOptions},
     {.code = key::scanAltP, .command = Command::preview},
     {.code = key::scanAltA,
      .command = Command::altKeyList,
@@ -112,7 +114,9 @@ constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanAltI, .action = ListAction::toggleInfo, .end = End::stay},
     {.code = key::scanAltF, .action = ListAction::toggleBlink, .end = End::stay},
     {.code = key::scanAltC, .command = Command::colorScreen},
-    {.code = key::scanAltD, .action = ListAction::deleteUnderCursor},
+    {.code = key::scanAltD,
+     .action = ListAction::beepThenCommand,
+     .command = Command::deleteUnderCursor},
     {.code = key::scanAltR, .command = Command::renameUnderCursor},
 };
 
@@ -320,7 +324,7 @@ ListKeys::Result ListKeys::listClick(bool tagButton, int row, int col) {
     moveCursorToCell(row, col);
     mouse_.waitButtonsUp();
     if (row > kLabelRow && clicked == before && !page_.slotEmpty(clicked)) {
-        return handBack(Command::enterEntry);
+        return dispatchKey(key::Enter);  // a second click on the cursor slot is Enter
     }
     return std::nullopt;
 }
@@ -377,6 +381,14 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::command:
             runCommand(command);
             break;
+        case ListAction::commandThenHeader:
+            runCommand(command);
+            listScreen_.drawListHeader();
+            break;
+        case ListAction::beepThenCommand:
+            input_.beep(BeepKind::error);
+            runCommand(command);
+            break;
         case ListAction::nextPage:
             page_.nextPage();
             listScreen_.drawListHeader();
@@ -413,7 +425,7 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
             // Switched off and on again: a tagged slot's count goes back to 1.
             page_.toggleTag();
             if (page_.toggleTag()) {
-                runCommand(Command::askCopies);
+                runCommand(command);
             }
             break;
         case ListAction::cycleSort:
@@ -432,10 +444,6 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::allTags:
             page_.toggleAllTags();
             break;
-        case ListAction::formatOptions:
-            runCommand(Command::formatOptions);
-            listScreen_.drawListHeader();
-            break;
         case ListAction::toggleAutoTag:
             toggleSetting(&SettingsRecord::autoTagAdvance, &SettingsRecord::setAutoTagAdvance);
             break;
@@ -450,12 +458,6 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
             break;
         case ListAction::toggleBlink:
             toggleCursorBlink();
-            break;
-        case ListAction::deleteUnderCursor:
-            input_.beep(BeepKind::error);
-            runCommand(Command::deleteUnderCursor);
-            break;
-        case ListAction::ignore:
             break;
     }
     return std::nullopt;

@@ -20,9 +20,12 @@ class TextScreen;
 class Input;
 class Mouse;
 
-// What a key does in the list itself; `command` hands it to its owner.
+// What a key does in the list itself; the actions with "command" in their
+// name hand the binding's command to its owner.
 enum class ListAction : std::uint8_t {
     command,
+    commandThenHeader,  // the header is drawn again (the margins)
+    beepThenCommand,    // a warning first (a delete)
     nextPage,
     cursorRight,
     cursorLeft,
@@ -33,19 +36,16 @@ enum class ListAction : std::uint8_t {
     pmode,
     nextPmode,
     toggleHeader,
-    copies,
+    copies,  // the slot is tagged afresh, and a tagged slot's count asked for by the command
     cycleSort,
     toggleFilter,
     reread,
     tag,
     allTags,
-    formatOptions,
     toggleAutoTag,
     toggleSound,
     toggleInfo,
     toggleBlink,
-    deleteUnderCursor,
-    ignore,
 };
 
 class ListKeys {
