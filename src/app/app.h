@@ -87,9 +87,8 @@ public:
     PrintSettingsLink printSettings;
     SetupScreens setup;
 
-    // The main loop, its menus and the list's keys; start-up and shutdown.
+    // The main loop and the list's keys; start-up and shutdown.
     ListKeys listKeys;
-    BarMenus barMenus;
     MainLoop mainLoop;
     Startup lifecycle;
 

@@ -1,18 +1,10 @@
 #include "app/bar_menus.h"
 
-#include "screen/input.h"
+#include <initializer_list>
+
 #include "screen/keys.h"
-#include "settings/settings_record.h"
 
 namespace qv {
-
-namespace {
-
-enum ViewItem { viewFile };
-enum FileItem { copyFiles, moveFiles, deleteFiles };
-enum HelpItem { helpScreen, altKeys, ctrlKeys, mouseHelp, helpAbort };
-
-}  // namespace
 
 const MenuSpec kViewMenu{
     .id = MenuId::view,
@@ -25,7 +17,13 @@ const MenuSpec kViewMenu{
     .firstSelected = 0,
     .barLeft = 16,
     .barRight = 31,
-    .keys = {'V', key::kEsc},
+    .items = {{
+        {.key = 'V',
+         .command = Command::viewFile,
+         .closesFirst = true,
+         .also = Refresh::quietNextRead},
+        {.key = key::kEsc},
+    }},
     .abortItem = 1,
     .mouseTop = 6,
     .mouseBottom = 8,
@@ -44,7 +42,22 @@ const MenuSpec kFileMenu{
     .firstSelected = 0,
     .barLeft = 31,
     .barRight = 59,
-    .keys = {'C', 'M', 'D', key::kEsc},
+    .items = {{
+        {.key = 'C',
+         .command = Command::copyTagged,
+         .closesFirst = true,
+         .also = Refresh::titleRow},
+        {.key = 'M',
+         .command = Command::moveTagged,
+         .closesFirst = true,
+         .also = Refresh::titleRow},
+        // The tags are gone whatever was deleted: the list is read again.
+        {.key = 'D',
+         .command = Command::deleteTagged,
+         .closesFirst = true,
+         .also = Refresh::reread},
+        {.key = key::kEsc},
+    }},
     .abortItem = 3,
     .mouseTop = 7,
     .mouseBottom = 13,
@@ -61,11 +74,14 @@ const MenuSpec kSetMenu{
     .firstSelected = 0,
     .barLeft = 51,
     .barRight = 69,
-    .keys = {'S', key::kEsc},
+    .items = {{{.key = 'S', .command = Command::defaultSettings}, {.key = key::kEsc}}},
     .abortItem = 1,
     .mouseTop = 6,
     .mouseBottom = 8,
     .mapsOwnClicks = false,
+    // After the colour screen the menu closes and the main screen is built anew.
+    .closesOn = Refresh::reread,
+    .backToFirst = true,
 };
 const MenuSpec kHelpMenu{
     .id = MenuId::help,
@@ -78,8 +94,15 @@ const MenuSpec kHelpMenu{
     .firstSelected = 0,
     .barLeft = 55,
     .barRight = 78,
-    .keys = {'H', 'A', 'C', 'M', key::kEsc},
-    .abortItem = helpAbort,
+    .items = {{
+        {.key = 'H', .command = Command::helpScreen},
+        {.key = 'A', .command = Command::altKeyList},
+        {.key = 'C', .command = Command::ctrlKeyList},
+        {.key = 'M', .command = Command::mouseKeyList},
+        {.key = key::kEsc},
+    }},
+    .moreKeys = {{{.scan = key::scanF1, .item = 0}, {.ch = 'Q', .item = 4}}},
+    .abortItem = 4,
     .mouseTop = 6,
     .mouseBottom = 14,
     .mapsOwnClicks = false,
@@ -95,80 +118,20 @@ const MenuSpec kQuitMenu{
     .firstSelected = 0,
     .barLeft = 57,
     .barRight = 78,
-    .keys = {'Y', 'N'},
+    .items = {{{.key = 'Y', .command = Command::quit, .closesFirst = true}, {.key = 'N'}}},
     .abortItem = 1,
     .mouseTop = 7,
     .mouseBottom = 9,
     .mapsOwnClicks = true,
 };
 
-Refresh BarMenus::runViewMenu() {
-    const MenuChoice choice = menu_.run(kViewMenu, [&](int, KeyCode) {
-        bar_.menuChain = kChainViewer;
-        return true;
-    });
-    if (choice.end != MenuEnd::item || choice.item != viewFile) {
-        return Refresh::none;
-    }
-    return commands_.run(Command::viewFile) | Refresh::quietNextRead;
-}
-
-Refresh BarMenus::runQuitMenu() {
-    const MenuChoice choice = menu_.run(kQuitMenu, [](int, KeyCode) { return true; });
-    return choice.end == MenuEnd::item ? Refresh::quit : Refresh::none;
-}
-
-Refresh BarMenus::runFileMenu() {
-    const MenuChoice choice = menu_.run(kFileMenu, [](int, KeyCode) { return true; });
-    if (choice.end != MenuEnd::item) {
-        return Refresh::none;
-    }
-    switch (choice.item) {
-        case copyFiles:
-            return commands_.run(Command::copyTagged) | Refresh::titleRow;
-        case moveFiles:
-            return commands_.run(Command::moveTagged) | Refresh::titleRow;
-        default:
-            // The tags are gone whatever was deleted: the list is read again.
-            return commands_.run(Command::deleteTagged) | Refresh::reread;
-    }
-}
-
-Refresh BarMenus::runSettingsMenu() {
-    Refresh refresh = Refresh::none;
-    menu_.run(kSetMenu, [&](int, KeyCode) {
-        refresh |= commands_.run(Command::defaultSettings);
-        // After the colour screen the menu closes and the main screen is built anew.
-        const bool leave = has(refresh, Refresh::reread);
-        if (!leave) {
-            // Back in the menu with its first item selected, whichever was.
-            menu_.paintItem(kSetMenu, menu_.selected, bar_.menuColour);
-            menu_.selected = 0;
-            menu_.paintItem(kSetMenu, 0, settings_.highlite());
+const MenuSpec* plainBarMenu(MenuId id) {
+    for (const MenuSpec* spec : {&kViewMenu, &kFileMenu, &kSetMenu, &kHelpMenu, &kQuitMenu}) {
+        if (spec->id == id) {
+            return spec;
         }
-        return leave;
-    });
-    return refresh;
-}
-
-Refresh BarMenus::runHelpMenu() {
-    constexpr Command kItems[] = {Command::helpScreen, Command::altKeyList, Command::ctrlKeyList,
-                                  Command::mouseKeyList};
-    Refresh refresh = Refresh::none;
-    menu_.run(
-        kHelpMenu,
-        [&](int item, KeyCode) {
-            const Refresh r = commands_.run(kItems[item]);
-            refresh |= r;
-            return has(r, Refresh::closeMenu);
-        },
-        [](KeyCode k) {
-            if (k == key::F(1)) {
-                return static_cast<int>(helpScreen);
-            }
-            return Input::toUpper(key::charOf(k)) == 'Q' ? kHelpMenu.abortItem : -1;
-        });
-    return refresh;
+    }
+    return nullptr;
 }
 
 }  // namespace qv

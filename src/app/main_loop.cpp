@@ -12,6 +12,7 @@
 #include "screen/input.h"
 #include "screen/message_box.h"
 #include "screen/mouse.h"
+#include "screen/pull_down_menu.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 
@@ -26,7 +27,7 @@ constexpr int kListLeft = 1, kListTop = 3, kListRight = 78, kListBottom = 24;
 
 MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
                    MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
-                   ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, BarMenus& barMenus,
+                   ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, PullDownMenu& menu,
                    PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
                    Commands& commands)
     : settings_(settings),
@@ -40,7 +41,7 @@ MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, M
       listKeys_(listKeys),
       fileInfo_(fileInfo),
       driveDirs_(driveDirs),
-      barMenus_(barMenus),
+      menu_(menu),
       printMenu_(printMenu),
       printRun_(printRun),
       listFiles_(listFiles),
@@ -130,25 +131,19 @@ Refresh MainLoop::openMenus(MenuId first) {
 Refresh MainLoop::runMenu(MenuId id) {
     lastMenu_ = id;
     anyMenuYet_ = true;
+    if (const MenuSpec* spec = plainBarMenu(id)) {
+        return menu_.run(*spec);
+    }
     switch (id) {
-        case MenuId::view:
-            return barMenus_.runViewMenu();
         case MenuId::print:
             return printMenu_.run();
-        case MenuId::file:
-            return barMenus_.runFileMenu();
         case MenuId::drive:
             return driveDirs_.driveMenu();
         case MenuId::dir:
             return driveDirs_.dirMenu();
-        case MenuId::set:
-            return barMenus_.runSettingsMenu();
-        case MenuId::help:
-            return barMenus_.runHelpMenu();
-        case MenuId::quit:
-            return barMenus_.runQuitMenu();
+        default:
+            return Refresh::none;
     }
-    return Refresh::none;
 }
 
 Refresh MainLoop::print(bool withPageRange) {

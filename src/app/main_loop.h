@@ -21,13 +21,13 @@ class PrintFileSource;
 class PrintRun;
 class PrintMenu;
 class DriveDirs;
-class BarMenus;
+class PullDownMenu;
 
 class MainLoop {
 public:
     MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
              MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
-             ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, BarMenus& barMenus,
+             ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, PullDownMenu& menu,
              PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
              Commands& commands);
 
@@ -62,7 +62,7 @@ private:
     ListKeys& listKeys_;
     FileInfo& fileInfo_;
     DriveDirs& driveDirs_;
-    BarMenus& barMenus_;
+    PullDownMenu& menu_;
     PrintMenu& printMenu_;
     PrintRun& printRun_;
     PrintFileSource& listFiles_;

@@ -24,22 +24,24 @@ constexpr int kMaxDrives = 26;
 // The mouse legend's columns: up to 37 Down, 39 to 43 Up, 45 on Enter.
 constexpr int kLegendDownLast = 37, kLegendUpFirst = 39, kLegendUpLast = 43, kLegendEnterFirst = 45;
 
+// The change item is the menu's own: it acts on the entry under the cursor,
+// read as the menu opens.
 const MenuSpec kDirMenu{
-    MenuId::dir,
-    {4, 45, 10, 70},
-    6,
-    48,
-    "[D] change Dir\r\r[Esc] Abort",
-    6,
-    2,
-    0,
-    46,
-    69,
-    {'D', 0x1B},
-    1,
-    6,
-    8,
-    false,
+    .id = MenuId::dir,
+    .box = {4, 45, 10, 70},
+    .textRow = 6,
+    .textCol = 48,
+    .text = "[D] change Dir\r\r[Esc] Abort",
+    .firstItemRow = 6,
+    .itemCount = 2,
+    .firstSelected = 0,
+    .barLeft = 46,
+    .barRight = 69,
+    .items = {{{.key = 'D'}, {.key = key::kEsc}}},
+    .abortItem = 1,
+    .mouseTop = 6,
+    .mouseBottom = 8,
+    .mapsOwnClicks = false,
 };
 
 constexpr int kPathTop = 20, kPathBottom = 23, kPromptRow = 21, kPathRow = 22;
@@ -143,15 +145,13 @@ void DriveDirs::askForPath() {
 
 Refresh DriveDirs::dirMenu() {
     const std::string name = page_.slotName();
-    bool changed = false;
-    const MenuChoice out = menu_.run(kDirMenu, [&](int item, KeyCode) {
-        if (item == 0) {
-            enterDirectoryUnderCursor(name);
-            changed = true;
-        }
-        return true;
-    });
-    return out.end == MenuEnd::item && changed ? Refresh::reread : Refresh::none;
+    Refresh refresh = Refresh::none;
+    menu_.run(kDirMenu, {.own = [&](int, KeyCode) {
+                  enterDirectoryUnderCursor(name);
+                  refresh = Refresh::reread;
+                  return true;
+              }});
+    return refresh;
 }
 
 // ---------------------------------------------------------------- drives
@@ -190,12 +190,8 @@ Refresh DriveDirs::driveMenu() {
     int top = 0;  // the drive shown on the first letter row
     int barRow = kDriveFirstRow;
     drawDriveLetters(top, count, bottom);
-    const MenuSpec barSpec{MenuId::drive,  box, 0,  0, "", kDriveFirstRow, 1, 0, kDriveBarLeft,
-                           kDriveBarRight, {},  -1, 0, 0,  false};
     auto paintBarAt = [&](int row, std::uint8_t a) {
-        MenuSpec s = barSpec;
-        s.firstItemRow = row;
-        menu_.paintItem(s, 0, a);
+        menu_.paintBar(row, kDriveBarLeft, kDriveBarRight, a);
     };
     auto moveBar = [&](int newTop, int newRow) {
         paintBarAt(barRow, bar_.menuColour);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "filelist/drive_dirs.h"
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
 #include "filelist/list_page.h"
@@ -29,41 +28,6 @@ constexpr int kLabelRow = 4, kLabelFirstCol = 1, kLabelLastCol = 11;
 constexpr std::uint8_t kCtrlA = 0x01, kCtrlB = 0x02, kCtrlF = 0x06, kCtrlN = 0x0E, kCtrlP = 0x10,
                        kCtrlR = 0x12, kCtrlS = 0x13, kCtrlX = 0x18;
 
-// Status line click ranges, by column.
-enum class StatusField {
-    inspect,
-    pmode,
-    header,
-    allTags,
-    boxGraphics,
-    blink,
-    sound,
-    autoTag,
-    lineNumbers,
-    filter,
-    none
-};
-struct StatusRange {
-    int first, last;
-    StatusField field;
-};
-constexpr StatusRange kStatusRanges[] = {
-    {0, 2, StatusField::inspect},       {4, 12, StatusField::pmode},
-    {14, 26, StatusField::header},      {28, 40, StatusField::allTags},
-    {42, 68, StatusField::boxGraphics}, {70, 70, StatusField::blink},
-    {72, 72, StatusField::sound},       {74, 74, StatusField::autoTag},
-    {76, 76, StatusField::lineNumbers}, {78, 78, StatusField::filter},
-};
-
-StatusField statusFieldAt(int col) {
-    for (const auto& r : kStatusRanges) {
-        if (col >= r.first && col <= r.last) {
-            return r.field;
-        }
-    }
-    return StatusField::none;
-}
-
 // The slot column a click at this screen column rounds down to.
 int slotColumnFor(int col) {
     const int index = col < kFirstSlotCol + kSlotWidth ? 0 : std::min((col - 1) / kSlotWidth, 5);
@@ -82,7 +46,13 @@ struct KeyBinding {
     bool skipsCursorRedraw = false;  // a key list was shown over the list
 };
 
-// Tested first, on the scan code whatever the character (Esc and Q before them).
+// Tested before all others, on the character.
+constexpr KeyBinding kQuitKeys[] = {
+    {.code = key::kEsc, .command = Command::quitMenu, .end = End::handBack},
+    {.code = 'Q', .command = Command::quitMenu, .end = End::handBack},
+};
+
+// Tested next, on the scan code whatever the character.
 constexpr KeyBinding kFirstGroup[] = {
     {.code = key::scanF8, .command = Command::inspectFile},
     {.code = key::scanAltU, .command = Command::preferencesBox},  // with character 0 only
@@ -100,7 +70,7 @@ constexpr KeyBinding kCharacterKeys[] = {
     {.code = '1', .action = ListAction::pmode, .end = End::stay},
     {.code = '2', .action = ListAction::pmode, .end = End::stay},
     {.code = '3', .action = ListAction::pmode, .end = End::stay},
-    {.code = '#', .action = ListAction::copies},
+    {.code = '#', .action = ListAction::copies, .command = Command::askCopies},
     {.code = kCtrlA, .command = Command::ctrlKeyList, .skipsCursorRedraw = true},
     {.code = kCtrlX, .action = ListAction::cycleSort},
     {.code = kCtrlB, .command = Command::toggleMouseButtons},
@@ -127,9 +97,11 @@ constexpr KeyBinding kCharacterKeys[] = {
 constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanF9, .command = Command::infoScreen},
     {.code = key::scanF10, .command = Command::mouseKeyList, .skipsCursorRedraw = true},
-    {.code = key::scanF5, .action = ListAction::makeDirectory},
+    {.code = key::scanF5, .command = Command::makeDirectory},
     {.code = key::scanF4, .command = Command::printerPresets},
-    {.code = key::scanF2, .action = ListAction::formatOptions},
+    {.code = key::scanF2,
+     .action = ListAction::commandThenHeader,
+     .command = Command::formatOptions},
     {.code = key::scanAltP, .command = Command::preview},
     {.code = key::scanAltA,
      .command = Command::altKeyList,
@@ -142,8 +114,30 @@ constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanAltI, .action = ListAction::toggleInfo, .end = End::stay},
     {.code = key::scanAltF, .action = ListAction::toggleBlink, .end = End::stay},
     {.code = key::scanAltC, .command = Command::colorScreen},
-    {.code = key::scanAltD, .action = ListAction::deleteUnderCursor},
+    {.code = key::scanAltD,
+     .action = ListAction::beepThenCommand,
+     .command = Command::deleteUnderCursor},
     {.code = key::scanAltR, .command = Command::renameUnderCursor},
+};
+
+// Select clicks on the status line, by column.
+struct StatusRange {
+    int first, last;
+    ListAction action;
+    Command command = Command::none;
+    bool releaseFirst = false;  // the button is let go before a screen opens
+};
+constexpr StatusRange kStatusRanges[] = {
+    {0, 2, ListAction::command, Command::inspectFile, true},
+    {4, 12, ListAction::nextPmode},
+    {14, 26, ListAction::toggleHeader},
+    {28, 40, ListAction::allTags},
+    {42, 68, ListAction::command, Command::toggleBoxGraphics},
+    {70, 70, ListAction::toggleBlink},
+    {72, 72, ListAction::toggleSound},
+    {74, 74, ListAction::toggleAutoTag},
+    {76, 76, ListAction::command, Command::toggleLineNumbers, true},
+    {78, 78, ListAction::toggleFilter},
 };
 
 template <std::size_t N>
@@ -159,13 +153,12 @@ const KeyBinding* findBinding(const KeyBinding (&table)[N], std::uint8_t code) {
 }  // namespace
 
 ListKeys::ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileInfo& info,
-                   DriveDirs& driveDirs, Commands& commands, SettingsRecord& settings,
-                   TextScreen& screen, Input& input, Mouse& mouse, Keyboard& keyboard)
+                   Commands& commands, SettingsRecord& settings, TextScreen& screen, Input& input,
+                   Mouse& mouse, Keyboard& keyboard)
     : list_(list),
       page_(page),
       listScreen_(listScreen),
       info_(info),
-      driveDirs_(driveDirs),
       commands_(commands),
       settings_(settings),
       screen_(screen),
@@ -276,42 +269,14 @@ ListKeys::Result ListKeys::menuBarClick(int col) {
 }
 
 void ListKeys::statusLineClick(int col) {
-    switch (statusFieldAt(col)) {
-        case StatusField::inspect:
-            mouse_.waitButtonsUp();
-            runCommand(Command::inspectFile);
-            break;
-        case StatusField::pmode:
-            setPmode(static_cast<std::uint8_t>(settings_.pmode() >= 3 ? 0 : settings_.pmode() + 1));
-            break;
-        case StatusField::header:
-            settings_.setHeaderOff(flipped(settings_.headerOff()));
-            break;
-        case StatusField::allTags:
-            page_.toggleAllTags();
-            break;
-        case StatusField::boxGraphics:
-            runCommand(Command::toggleBoxGraphics);
-            break;
-        case StatusField::blink:
-            toggleCursorBlink();
-            break;
-        case StatusField::sound:
-            toggleSetting(&SettingsRecord::soundOff, &SettingsRecord::setSoundOff);
-            break;
-        case StatusField::autoTag:
-            toggleSetting(&SettingsRecord::autoTagAdvance, &SettingsRecord::setAutoTagAdvance);
-            break;
-        case StatusField::lineNumbers:
-            mouse_.waitButtonsUp();
-            runCommand(Command::toggleLineNumbers);
-            break;
-        case StatusField::filter:
-            toggleSetting(&SettingsRecord::filterControlChars,
-                          &SettingsRecord::setFilterControlChars);
-            break;
-        case StatusField::none:
-            break;
+    for (const StatusRange& r : kStatusRanges) {
+        if (col >= r.first && col <= r.last) {
+            if (r.releaseFirst) {
+                mouse_.waitButtonsUp();
+            }
+            perform(r.action, r.command, 0);
+            return;
+        }
     }
 }
 
@@ -359,7 +324,7 @@ ListKeys::Result ListKeys::listClick(bool tagButton, int row, int col) {
     moveCursorToCell(row, col);
     mouse_.waitButtonsUp();
     if (row > kLabelRow && clicked == before && !page_.slotEmpty(clicked)) {
-        return handBack(Command::enterEntry);
+        return dispatchKey(key::Enter);  // a second click on the cursor slot is Enter
     }
     return std::nullopt;
 }
@@ -416,6 +381,14 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::command:
             runCommand(command);
             break;
+        case ListAction::commandThenHeader:
+            runCommand(command);
+            listScreen_.drawListHeader();
+            break;
+        case ListAction::beepThenCommand:
+            input_.beep(BeepKind::error);
+            runCommand(command);
+            break;
         case ListAction::nextPage:
             page_.nextPage();
             listScreen_.drawListHeader();
@@ -442,11 +415,17 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::pmode:
             setPmode(static_cast<std::uint8_t>(ch - '0'));
             break;
+        case ListAction::nextPmode:
+            setPmode(static_cast<std::uint8_t>(settings_.pmode() >= 3 ? 0 : settings_.pmode() + 1));
+            break;
+        case ListAction::toggleHeader:
+            settings_.setHeaderOff(flipped(settings_.headerOff()));
+            break;
         case ListAction::copies:
             // Switched off and on again: a tagged slot's count goes back to 1.
             page_.toggleTag();
             if (page_.toggleTag()) {
-                runCommand(Command::askCopies);
+                runCommand(command);
             }
             break;
         case ListAction::cycleSort:
@@ -465,15 +444,6 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::allTags:
             page_.toggleAllTags();
             break;
-        case ListAction::makeDirectory:
-            if (driveDirs_.makeDirectory()) {
-                pending_ |= Refresh::reread;
-            }
-            break;
-        case ListAction::formatOptions:
-            runCommand(Command::formatOptions);
-            listScreen_.drawListHeader();
-            break;
         case ListAction::toggleAutoTag:
             toggleSetting(&SettingsRecord::autoTagAdvance, &SettingsRecord::setAutoTagAdvance);
             break;
@@ -489,28 +459,19 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
         case ListAction::toggleBlink:
             toggleCursorBlink();
             break;
-        case ListAction::deleteUnderCursor:
-            input_.beep(BeepKind::error);
-            runCommand(Command::deleteUnderCursor);
-            break;
-        case ListAction::ignore:
-            break;
     }
     return std::nullopt;
 }
 
 ListKeys::Result ListKeys::dispatchKey(KeyCode k) {
-    std::uint8_t ch = Input::toUpper(key::charOf(k));
-    if (ch == 'Q') {
-        ch = key::kEsc;
-    }
-    if (ch == key::kEsc) {
-        return handBack(Command::quitMenu);
-    }
+    const std::uint8_t ch = Input::toUpper(key::charOf(k));
     const std::uint8_t scan = key::scanOf(k);
-    const KeyBinding* b = findBinding(kFirstGroup, scan);
-    if (b != nullptr && b->code == key::scanAltU && ch != 0) {
-        b = nullptr;  // the letter U
+    const KeyBinding* b = findBinding(kQuitKeys, ch);
+    if (b == nullptr) {
+        b = findBinding(kFirstGroup, scan);
+        if (b != nullptr && b->code == key::scanAltU && ch != 0) {
+            b = nullptr;  // the letter U
+        }
     }
     if (b == nullptr && ch != 0) {
         b = findBinding(kCharacterKeys, ch);

@@ -15,15 +15,17 @@ class FileList;
 class ListPage;
 class ListScreen;
 class FileInfo;
-class DriveDirs;
 class SettingsRecord;
 class TextScreen;
 class Input;
 class Mouse;
 
-// What a key does in the list itself; `command` hands it to its owner.
+// What a key does in the list itself; the actions with "command" in their
+// name hand the binding's command to its owner.
 enum class ListAction : std::uint8_t {
     command,
+    commandThenHeader,  // the header is drawn again (the margins)
+    beepThenCommand,    // a warning first (a delete)
     nextPage,
     cursorRight,
     cursorLeft,
@@ -32,27 +34,25 @@ enum class ListAction : std::uint8_t {
     cursorHome,
     cursorEnd,
     pmode,
-    copies,
+    nextPmode,
+    toggleHeader,
+    copies,  // the slot is tagged afresh, and a tagged slot's count asked for by the command
     cycleSort,
     toggleFilter,
     reread,
     tag,
     allTags,
-    makeDirectory,
-    formatOptions,
     toggleAutoTag,
     toggleSound,
     toggleInfo,
     toggleBlink,
-    deleteUnderCursor,
-    ignore,
 };
 
 class ListKeys {
 public:
     ListKeys(FileList& list, ListPage& page, ListScreen& listScreen, FileInfo& info,
-             DriveDirs& driveDirs, Commands& commands, SettingsRecord& settings, TextScreen& screen,
-             Input& input, Mouse& mouse, Keyboard& keyboard);
+             Commands& commands, SettingsRecord& settings, TextScreen& screen, Input& input,
+             Mouse& mouse, Keyboard& keyboard);
 
     bool infoDisplay = true;
 
@@ -89,7 +89,6 @@ private:
     ListPage& page_;
     ListScreen& listScreen_;
     FileInfo& info_;
-    DriveDirs& driveDirs_;
     Commands& commands_;
     SettingsRecord& settings_;
     TextScreen& screen_;

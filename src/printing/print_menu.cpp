@@ -9,6 +9,13 @@
 
 namespace qv {
 
+namespace {
+
+enum Item { redirect, print, header, pmode, preview, formFeed, box, margins, abort };
+
+}  // namespace
+
+// Items without a command are the menu's own.
 const MenuSpec kPrintMenu{
     .id = MenuId::print,
     .box = {4, 23, 23, 64},
@@ -23,8 +30,26 @@ const MenuSpec kPrintMenu{
     .firstSelected = 1,
     .barLeft = 24,
     .barRight = 63,
-    .keys = {'R', 'P', 'H', 0, 0, 'F', 'B', 'M', key::kEsc},
-    .abortItem = 8,
+    .items = {{
+        {.key = 'R', .command = Command::redirect, .closesFirst = true},
+        {.key = 'P', .command = Command::printTagged, .closesFirst = true},
+        {.key = 'H'},
+        {},
+        {.command = Command::preview},
+        {.key = 'F'},
+        {.key = 'B', .command = Command::toggleBoxGraphics},
+        {.key = 'M', .command = Command::formatOptions},
+        {.key = key::kEsc},
+    }},
+    .moreKeys = {{
+        {.ch = '0', .item = pmode},
+        {.ch = '1', .item = pmode},
+        {.ch = '2', .item = pmode},
+        {.ch = '3', .item = pmode},
+        {.scan = key::scanAltP, .item = preview},
+        {.scan = key::scanF2, .item = margins},
+    }},
+    .abortItem = abort,
     .mouseTop = 5,  // the switch row takes clicks too
     .mouseBottom = 22,
     .mapsOwnClicks = false,
@@ -59,14 +84,13 @@ constexpr int kPmodeCellCols[] = {28, 33, 38, 43};
 }  // namespace
 
 PrintMenu::PrintMenu(SettingsRecord& settings, TextScreen& screen, PullDownMenu& menu, MenuBar& bar,
-                     PrinterOutput& output, MainScreenParts& mainScreen, Commands& commands)
+                     PrinterOutput& output, MainScreenParts& mainScreen)
     : settings_(settings),
       screen_(screen),
       menu_(menu),
       bar_(bar),
       output_(output),
-      mainScreen_(mainScreen),
-      commands_(commands) {}
+      mainScreen_(mainScreen) {}
 
 // ---------------------------------------------------------------- the switches
 
@@ -193,15 +217,9 @@ void PrintMenu::repaint(int selected) {
 
 // ---------------------------------------------------------------- the menu
 
-bool PrintMenu::perform(int item, KeyCode k) {
+void PrintMenu::doOwnItem(int item, KeyCode k) {
     const std::uint8_t ch = key::charOf(k);
     switch (item) {
-        case redirect:
-            chosen_ = Command::redirect;
-            return true;
-        case print:
-            chosen_ = Command::printTagged;
-            return true;
         case header:
             toggleHeader();
             mainScreen_.drawStatusLine();
@@ -213,43 +231,23 @@ bool PrintMenu::perform(int item, KeyCode k) {
                                    : static_cast<std::uint8_t>(settings_.pmode() + 1));
             mainScreen_.drawStatusLine();
             break;
-        case preview:
-            refresh_ |= commands_.run(Command::preview);
-            break;
         case formFeed:
             output_.formFeedNow();
-            break;
-        case box:
-            refresh_ |= commands_.run(Command::toggleBoxGraphics);
-            break;
-        case margins:
-            refresh_ |= commands_.run(Command::formatOptions);
             break;
         default:
             break;
     }
-    drawSwitches();
-    drawValues();
-    paintPmodeCells(menu_.selected);
-    return false;
 }
 
-int PrintMenu::mapKey(KeyCode k) {
+bool PrintMenu::switchKey(KeyCode k) {
     const std::uint8_t ch = Input::toUpper(key::charOf(k));
-    const std::uint8_t scan = key::scanOf(k);
-    if (ch >= '0' && ch <= '3') {
-        return pmode;
+    for (const auto& s : kSwitches) {
+        if (ch == s.key) {
+            toggleSwitch(ch);
+            return true;
+        }
     }
-    if (ch == 0 && scan == key::scanAltP) {
-        return preview;
-    }
-    if (ch == 0 && scan == key::scanF2) {
-        return margins;
-    }
-    if (ch == 'A' || ch == 'N' || ch == 'C' || ch == 'S') {
-        toggleSwitch(ch);
-    }
-    return -1;
+    return false;
 }
 
 bool PrintMenu::click(int row, int col) {
@@ -267,18 +265,16 @@ bool PrintMenu::click(int row, int col) {
 
 Refresh PrintMenu::run() {
     output_.refreshOutputTarget();
-    chosen_ = Command::none;
-    refresh_ = Refresh::none;
     named_ = false;
-    menu_.run(
-        kPrintMenu, [this](int item, KeyCode k) { return perform(item, k); },
-        [this](KeyCode k) { return mapKey(k); }, [this](int selected) { repaint(selected); },
-        [this](int row, int col) { return click(row, col); });
-    mainScreen_.drawMenuBar();
-    if (chosen_ != Command::none) {
-        refresh_ |= commands_.run(chosen_);
-    }
-    return refresh_;
+    return menu_.run(kPrintMenu, {.own =
+                                      [this](int item, KeyCode k) {
+                                          doOwnItem(item, k);
+                                          return false;
+                                      },
+                                  .keys = [this](KeyCode k) { return switchKey(k); },
+                                  .repaint = [this](int selected) { repaint(selected); },
+                                  .click = [this](int row, int col) { return click(row, col); },
+                                  .closed = [this] { mainScreen_.drawMenuBar(); }});
 }
 
 }  // namespace qv

@@ -20,7 +20,7 @@ extern const MenuSpec kPrintMenu;
 class PrintMenu {
 public:
     PrintMenu(SettingsRecord& settings, TextScreen& screen, PullDownMenu& menu, MenuBar& bar,
-              PrinterOutput& output, MainScreenParts& mainScreen, Commands& commands);
+              PrinterOutput& output, MainScreenParts& mainScreen);
 
     Refresh run();
 
@@ -32,10 +32,9 @@ public:
     void toggleHeader();
 
 private:
-    enum Item { redirect, print, header, pmode, preview, formFeed, box, margins, abort };
-
-    bool perform(int item, KeyCode k);
-    int mapKey(KeyCode k);
+    // The header, Pmode and form feed items.
+    void doOwnItem(int item, KeyCode k);
+    bool switchKey(KeyCode k);
     bool click(int row, int col);
     void repaint(int selected);
     void toggleSwitch(std::uint8_t key);
@@ -50,9 +49,6 @@ private:
     MenuBar& bar_;
     PrinterOutput& output_;
     MainScreenParts& mainScreen_;
-    Commands& commands_;
-    Command chosen_ = Command::none;
-    Refresh refresh_ = Refresh::none;
     bool named_ = false;
 };
 

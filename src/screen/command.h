@@ -24,6 +24,7 @@ enum class Command : std::uint8_t {
     redirect,        // R, the Print menu's Redirect
     printTagged,     // the Print menu's Print
     printPageRange,  // Ctrl-P
+    quit,            // the Quit menu's Yes
     // Screens and operations of the features.
     inspectFile,
     preferencesBox,

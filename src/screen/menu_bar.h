@@ -37,7 +37,6 @@ inline constexpr std::array<MenuBarCell, kMenuCount> kMenuBarCells = {{
     {MenuId::quit, " Quit Qv  ", Command::quitMenu, 68, 79, 9, 8, 1},
 }};
 
-inline constexpr std::uint8_t kChainViewer = 10;
 // 4 is X Drive when the File menu hands over, and File when X Drive does.
 inline constexpr std::uint8_t kChainFileOrDrive = 4;
 

@@ -16,8 +16,13 @@ constexpr std::uint8_t kJoinLeft = 188, kJoinRight = 200, kJoinStraight = 186;
 }  // namespace
 
 PullDownMenu::PullDownMenu(TextScreen& screen, Input& input, Mouse& mouse, SettingsRecord& settings,
-                           MenuBar& bar)
-    : screen_(screen), input_(input), mouse_(mouse), settings_(settings), bar_(bar) {}
+                           MenuBar& bar, Commands& commands)
+    : screen_(screen),
+      input_(input),
+      mouse_(mouse),
+      settings_(settings),
+      bar_(bar),
+      commands_(commands) {}
 
 void PullDownMenu::joinToBar(MenuId id, const MenuBox& box) {
     const MenuBarCell& cell = menuBarCell(id);
@@ -55,10 +60,14 @@ void PullDownMenu::close() {
 }
 
 void PullDownMenu::paintItem(const MenuSpec& spec, int item, std::uint8_t attribute) {
+    paintBar(spec.firstItemRow + 2 * item, spec.barLeft, spec.barRight, attribute);
+}
+
+void PullDownMenu::paintBar(int row, int left, int right, std::uint8_t attribute) {
     const WindowBox saved = screen_.windowBox;
-    screen_.windowBox.left = static_cast<std::uint8_t>(spec.barLeft);
-    screen_.windowBox.right = static_cast<std::uint8_t>(spec.barRight + 1);
-    screen_.moveTo(spec.firstItemRow + 2 * item, spec.barLeft);
+    screen_.windowBox.left = static_cast<std::uint8_t>(left);
+    screen_.windowBox.right = static_cast<std::uint8_t>(right + 1);
+    screen_.moveTo(row, left);
     screen_.paintBar(attribute);
     screen_.windowBox = saved;
 }
@@ -93,8 +102,7 @@ void PullDownMenu::handOver(MenuId id, int direction) {
     bar_.menuChain = direction < 0 ? cell.leftChain : cell.rightChain;
 }
 
-MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const KeyMap& keyMap,
-                             const Repaint& repaint, const ClickHook& click) {
+Refresh PullDownMenu::run(const MenuSpec& spec, const MenuHooks& hooks) {
     open(spec.id, spec.box, spec.mouseTop, spec.mouseBottom, spec.firstItemRow);
     const WindowBox saved = screen_.windowBox;
     screen_.windowBox.left = static_cast<std::uint8_t>(spec.textCol);
@@ -108,31 +116,59 @@ MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const
         paintItem(spec, selected, bar_.menuColour);
         selected = item;
         paintItem(spec, selected, settings_.highlite());
-        if (repaint) {
-            repaint(selected);
+        if (hooks.repaint) {
+            hooks.repaint(selected);
         }
     };
     select(selected);
     mouse_.waitButtonsUp();
 
-    MenuChoice choice;
-    auto finish = [&](MenuEnd end, int item, KeyCode key) {
-        choice = MenuChoice{end, item, key};
-        if (end == MenuEnd::left || end == MenuEnd::right) {
-            handOver(spec.id, end == MenuEnd::left ? -1 : 1);
+    Refresh refresh = Refresh::none;
+    const MenuItem* closing = nullptr;  // its command runs once the box is closed
+    // Does an item with the box open; answers true when the menu is to close.
+    auto runInMenu = [&](int item, const MenuItem& it, KeyCode key) {
+        if (it.command == Command::none) {
+            return hooks.own && hooks.own(item, key);
         }
+        const Refresh asked = commands_.run(it.command);
+        refresh |= asked | it.also;
+        return has(asked, spec.closesOn);
     };
     // Performs an item; answers true when the menu is to close.
     auto doItem = [&](int item, KeyCode key) {
         if (item == spec.abortItem) {
-            finish(MenuEnd::abort, item, key);
             return true;
         }
-        if (perform(item, key)) {
-            finish(MenuEnd::item, item, key);
+        const MenuItem& it = spec.items[static_cast<std::size_t>(item)];
+        if (it.closesFirst) {
+            closing = &it;
             return true;
+        }
+        if (runInMenu(item, it, key)) {
+            return true;
+        }
+        if (spec.backToFirst) {
+            paintItem(spec, selected, bar_.menuColour);
+            selected = 0;
+            paintItem(spec, 0, settings_.highlite());
+        } else if (hooks.repaint) {
+            hooks.repaint(selected);
         }
         return false;
+    };
+    // The item a key does, or -1.
+    auto keyItem = [&](std::uint8_t ch, std::uint8_t scan) {
+        for (const MenuKey& m : spec.moreKeys) {
+            if (m.item >= 0 && (m.ch != 0 ? ch == m.ch : ch == 0 && scan == m.scan)) {
+                return m.item;
+            }
+        }
+        for (int i = 0; ch != 0 && i < spec.itemCount; ++i) {
+            if (spec.items[static_cast<std::size_t>(i)].key == ch) {
+                return i;
+            }
+        }
+        return -1;
     };
 
     while (true) {
@@ -141,16 +177,15 @@ MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const
             const bool leftButton = mouse_.left != 0;
             mouse_.waitButtonsUp();
             if (!leftButton) {
-                finish(MenuEnd::abort, -1, 0);
                 break;
             }
             const int row = mouse_.row();
             const int col = mouse_.col();
-            if (click && click(row, col)) {
+            if (hooks.click && hooks.click(row, col)) {
                 continue;
             }
             if (const int dir = handoverColumn(spec.box, col); dir != 0) {
-                finish(dir < 0 ? MenuEnd::left : MenuEnd::right, -1, 0);
+                handOver(spec.id, dir);
                 break;
             }
             if (spec.mapsOwnClicks) {
@@ -175,7 +210,6 @@ MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const
         const std::uint8_t ch = Input::toUpper(key::charOf(k));
         const std::uint8_t scan = key::scanOf(k);
         if (ch == key::kEsc) {
-            finish(MenuEnd::abort, -1, k);
             break;
         }
         if (ch == key::kEnter) {
@@ -193,21 +227,24 @@ MenuChoice PullDownMenu::run(const MenuSpec& spec, const Perform& perform, const
             continue;
         }
         if (ch == 0 && (scan == key::scanLeft || scan == key::scanRight)) {
-            finish(scan == key::scanLeft ? MenuEnd::left : MenuEnd::right, -1, k);
+            handOver(spec.id, scan == key::scanLeft ? -1 : 1);
             break;
         }
-        int item = keyMap ? keyMap(k) : -1;
-        for (int i = 0; item < 0 && i < spec.itemCount; ++i) {
-            if (ch != 0 && spec.keys[static_cast<std::size_t>(i)] == ch) {
-                item = i;
-            }
+        if (hooks.keys && hooks.keys(k)) {
+            continue;
         }
-        if (item >= 0 && doItem(item, k)) {
+        if (const int item = keyItem(ch, scan); item >= 0 && doItem(item, k)) {
             break;
         }
     }
     close();
-    return choice;
+    if (hooks.closed) {
+        hooks.closed();
+    }
+    if (closing != nullptr) {
+        refresh |= commands_.run(closing->command) | closing->also;
+    }
+    return refresh;
 }
 
 }  // namespace qv

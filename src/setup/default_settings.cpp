@@ -12,11 +12,9 @@
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 #include "setup/box_char_editor.h"
-#include "setup/color_screen.h"
 #include "setup/mouse_screens.h"
 #include "setup/print_settings.h"
 #include "setup/printer_codes_screen.h"
-#include "setup/setting_toggles.h"
 #include "setup/setup_screen.h"
 
 namespace qv {
@@ -110,16 +108,14 @@ std::string targetText(const SettingsRecord& s) {
 
 DefaultSettingsScreen::DefaultSettingsScreen(SettingsRecord& settings, TextScreen& screen,
                                              Input& input, Mouse& mouse, const MenuBar& bar,
-                                             MainScreenParts& mainScreen, SettingToggles& toggles,
-                                             PrintSettings& print, SettingsScreens screens,
-                                             Commands& commands)
+                                             MainScreenParts& mainScreen, PrintSettings& print,
+                                             SettingsScreens screens, Commands& commands)
     : settings_(settings),
       screen_(screen),
       input_(input),
       mouse_(mouse),
       bar_(bar),
       mainScreen_(mainScreen),
-      toggles_(toggles),
       print_(print),
       screens_(screens),
       commands_(commands),
@@ -240,7 +236,7 @@ Refresh DefaultSettingsScreen::perform(Action action) {
     SettingsRecord& s = settings_;
     switch (action) {
         case Action::boxGraphics:
-            return toggles_.toggleBoxGraphics();
+            return commands_.run(Command::toggleBoxGraphics);
         case Action::pmode:
             s.setPmode(static_cast<std::uint8_t>(s.pmode() >= 3 ? 0 : s.pmode() + 1));
             break;
@@ -251,7 +247,7 @@ Refresh DefaultSettingsScreen::perform(Action action) {
             print_.toggleHeader();
             break;
         case Action::colors:
-            return screens_.colors.run();
+            return commands_.run(Command::colorScreen);
         case Action::mousePointer:
             screens_.mouse.runMousePointerScreen();
             break;

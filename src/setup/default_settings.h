@@ -16,9 +16,7 @@ class TextScreen;
 class Input;
 class Mouse;
 class MainScreenParts;
-class SettingToggles;
 class PrintSettings;
-class ColorScreen;
 class BoxCharEditor;
 class PrinterCodesScreen;
 class MouseScreens;
@@ -26,7 +24,6 @@ struct MenuBar;
 
 // The screens the panel opens.
 struct SettingsScreens {
-    ColorScreen& colors;
     BoxCharEditor& boxChars;
     PrinterCodesScreen& printerCodes;
     MouseScreens& mouse;
@@ -35,8 +32,8 @@ struct SettingsScreens {
 class DefaultSettingsScreen {
 public:
     DefaultSettingsScreen(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
-                          const MenuBar& bar, MainScreenParts& mainScreen, SettingToggles& toggles,
-                          PrintSettings& print, SettingsScreens screens, Commands& commands);
+                          const MenuBar& bar, MainScreenParts& mainScreen, PrintSettings& print,
+                          SettingsScreens screens, Commands& commands);
 
     // reread when the colour screen was opened: the Set menu closes and the
     // main screen is built again in the new colours.
@@ -77,7 +74,6 @@ private:
     Mouse& mouse_;
     const MenuBar& bar_;
     MainScreenParts& mainScreen_;
-    SettingToggles& toggles_;
     PrintSettings& print_;
     SettingsScreens screens_;
     Commands& commands_;

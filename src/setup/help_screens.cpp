@@ -137,6 +137,7 @@ struct FunctionKey {
     const char* name;
     const char* meaning;
     Command command;
+    bool leaves = false;  // then straight back to the list: the menu that opened this closes too
 };
 constexpr int kFunctionKeyTop = 11;
 constexpr FunctionKey kFunctionKeys[] = {
@@ -147,7 +148,7 @@ constexpr FunctionKey kFunctionKeys[] = {
     {key::scanF5, "F5", "Make Directory", Command::makeDirectory},
     {key::scanF8, "F8", "Inspect File", Command::none},
     {key::scanF9, "F9", "Info", Command::infoScreen},
-    {key::scanF10, "F10", "Mouse Help", Command::mouseKeyList},
+    {key::scanF10, "F10", "Mouse Help", Command::mouseKeyList, true},
 };
 
 }  // namespace
@@ -213,12 +214,11 @@ Refresh HelpScreens::runFunctionKeys() {
         if (f == nullptr) {
             return refresh;
         }
-        if (f->command == Command::mouseKeyList) {
-            // Then straight back to the list: the menu that opened this closes too.
-            return refresh | showKeyList(KeyList::mouse) | Refresh::closeMenu;
-        }
         if (f->command != Command::none) {
             refresh |= commands_.run(f->command);
+        }
+        if (f->leaves) {
+            return refresh | Refresh::closeMenu;
         }
     }
 }

@@ -16,7 +16,7 @@ namespace qv {
 struct SetupScreens {
     SetupScreens(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
                  const MenuBar& bar, MainScreenParts& mainScreen, const StartupState& startup,
-                 SettingToggles& toggles, PrintSettings& print, Commands& commands)
+                 PrintSettings& print, Commands& commands)
         : colors(settings, screen, input, mouse),
           boxChars(settings, screen, input, mouse),
           printerCodes(settings, screen, input, mouse),
@@ -24,8 +24,8 @@ struct SetupScreens {
           mouseScreens(settings, screen, input, mouse),
           info(settings, screen, input, mouse, startup),
           help(settings, screen, input, mouse, bar, mainScreen, commands),
-          defaults(settings, screen, input, mouse, bar, mainScreen, toggles, print,
-                   {colors, boxChars, printerCodes, mouseScreens}, commands) {}
+          defaults(settings, screen, input, mouse, bar, mainScreen, print,
+                   {boxChars, printerCodes, mouseScreens}, commands) {}
 
     ColorScreen colors;
     BoxCharEditor boxChars;
