@@ -8,12 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-<<<<<<< HEAD
 #include "platform/keyboard.h"
-=======
-#include "platform/platform.h"
 #include "screen/command.h"
->>>>>>> f6d1697
 #include "screen/menu_bar.h"
 
 namespace qv {
