@@ -3,7 +3,6 @@
 // fresh App on the simulated backend.
 #pragma once
 
-#include "app/bar_menus.h"
 #include "app/command_table.h"
 #include "app/main_loop.h"
 #include "app/print_settings_link.h"

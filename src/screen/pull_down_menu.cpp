@@ -13,6 +13,21 @@ namespace {
 constexpr int kBarRow = 4;
 constexpr std::uint8_t kJoinLeft = 188, kJoinRight = 200, kJoinStraight = 186;
 
+// The item a key does (its character upper-cased), or -1.
+int itemForKey(const MenuSpec& spec, std::uint8_t ch, std::uint8_t scan) {
+    for (const MenuKey& m : spec.moreKeys) {
+        if (m.item >= 0 && (m.ch != 0 ? ch == m.ch : ch == 0 && scan == m.scan)) {
+            return m.item;
+        }
+    }
+    for (int i = 0; ch != 0 && i < spec.itemCount; ++i) {
+        if (spec.items[static_cast<std::size_t>(i)].key == ch) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 PullDownMenu::PullDownMenu(TextScreen& screen, Input& input, Mouse& mouse, SettingsRecord& settings,
@@ -148,27 +163,11 @@ Refresh PullDownMenu::run(const MenuSpec& spec, const MenuHooks& hooks) {
             return true;
         }
         if (spec.backToFirst) {
-            paintItem(spec, selected, bar_.menuColour);
-            selected = 0;
-            paintItem(spec, 0, settings_.highlite());
+            select(0);
         } else if (hooks.repaint) {
             hooks.repaint(selected);
         }
         return false;
-    };
-    // The item a key does, or -1.
-    auto keyItem = [&](std::uint8_t ch, std::uint8_t scan) {
-        for (const MenuKey& m : spec.moreKeys) {
-            if (m.item >= 0 && (m.ch != 0 ? ch == m.ch : ch == 0 && scan == m.scan)) {
-                return m.item;
-            }
-        }
-        for (int i = 0; ch != 0 && i < spec.itemCount; ++i) {
-            if (spec.items[static_cast<std::size_t>(i)].key == ch) {
-                return i;
-            }
-        }
-        return -1;
     };
 
     while (true) {
@@ -233,7 +232,7 @@ Refresh PullDownMenu::run(const MenuSpec& spec, const MenuHooks& hooks) {
         if (hooks.keys && hooks.keys(k)) {
             continue;
         }
-        if (const int item = keyItem(ch, scan); item >= 0 && doItem(item, k)) {
+        if (const int item = itemForKey(spec, ch, scan); item >= 0 && doItem(item, k)) {
             break;
         }
     }
