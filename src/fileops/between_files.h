@@ -1,4 +1,5 @@
-// Long operations over the tagged files read the keyboard between two files.
+// Long operations over the tagged files read the keyboard between two files
+// (a copy also between the steps of one file).
 #pragma once
 
 #include "screen/input.h"

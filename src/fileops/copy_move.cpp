@@ -206,6 +206,11 @@ CopyMove::FileEnd CopyMove::copyBytes(Held& source, Held& copy, std::uint64_t si
         if (step.copied < kCopyBufferSize) {
             return FileEnd::copied;
         }
+        // A large file (or an endless one) is not waited out: Esc stops it too.
+        if (escBetweenFiles(input_)) {
+            static_cast<void>(copy.release(false));
+            return FileEnd::stop;
+        }
     }
 }
 

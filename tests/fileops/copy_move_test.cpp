@@ -487,25 +487,35 @@ TEST(CopyMove, NewCopyDateOnlyOneKeepsTheTimeOfCopying) {
     }
 }
 
-// Esc pressed while a file is copied ends the walk before the next one.
-TEST(CopyMove, EscTakesEffectBetweenFiles) {
-    OpsRig r;
-    const std::string bytes = bytesOf(2 * kCopyBufferSize + 3);
-    r.t.writeFile("A.TXT", bytes);
-    r.t.writeFile("B.TXT", "b");
-    r.t.makeDirectory("SUB");
-    r.build();
-    r.tag({"A.TXT", "B.TXT"});
-    r.files().onCopyStep = [&] {
-        if (r.files().copySteps == 1) {
-            r.t.sim().typeAhead(key::Esc);
-        }
+// Esc stops the file under way too, whose copy goes (an older destination
+// stays as it was); pressed as a file's last bytes go, it ends the walk
+// before the next file.
+TEST(CopyMove, EscStopsTheFileUnderWayAndTheWalk) {
+    struct Case {
+        const char* what;
+        int escAfterStep;  // A.TXT takes steps 1 to 3
+        bool copied;
     };
-    ASSERT_EQ(r.copyTo(MoveMode::copy, "SUB"), Refresh::none);
-    EXPECT_EQ(r.t.readFile("SUB/A.TXT"), bytes);
-    EXPECT_FALSE(r.tagged("A.TXT"));
-    EXPECT_FALSE(r.t.fileExists("SUB/B.TXT"));
-    EXPECT_TRUE(r.tagged("B.TXT"));
+    for (const Case& c : {Case{"during the file", 1, false}, Case{"at its end", 3, true}}) {
+        SCOPED_TRACE(c.what);
+        OpsRig r;
+        const std::string bytes = bytesOf(2 * kCopyBufferSize + 3);
+        r.t.writeFile("A.TXT", bytes);
+        r.t.writeFile("B.TXT", "b");
+        r.t.writeFile("SUB/A.TXT", "old");
+        r.build();
+        r.tag({"A.TXT", "B.TXT"});
+        r.files().onCopyStep = [&] {
+            if (r.files().copySteps == c.escAfterStep) {
+                r.t.sim().typeAhead(key::Esc);
+            }
+        };
+        ASSERT_EQ(r.copyTo(MoveMode::copy, "SUB", {key::ofChar('y')}), Refresh::none);
+        EXPECT_EQ(r.t.readFile("SUB/A.TXT"), c.copied ? bytes : "old");
+        EXPECT_EQ(r.tagged("A.TXT"), !c.copied);
+        EXPECT_EQ(entriesOf(r.t.hostPath("SUB")), std::set<std::string>{"A.TXT"});
+        EXPECT_TRUE(r.tagged("B.TXT"));
+    }
 }
 
 TEST(CopyMove, AMoveTakesTheSourcesAwayAndAsksForAFreshRead) {
