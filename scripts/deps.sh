@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building (and, with "test", testing) needs.
-# Usage: scripts/deps.sh [build|test]
+# Installs the Debian 12 packages that building (and, with "test", testing) needs;
+# "check" adds what CI's further checks use: clang for the fuzz targets, and
+# clang-format and clang-tidy.
+# Usage: scripts/deps.sh [build|test|check]
 set -euo pipefail
 
 # libcairo2-dev brings fontconfig's and FreeType's headers; the pages are set
@@ -12,11 +14,14 @@ build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev libcairo2-dev 
 # with a driver; poppler-utils reads the rendered pages back (pdftotext), and
 # qpdf checks the structure of joined documents.
 test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils qpdf)
+# libclang-rt-14-dev has clang's libFuzzer and sanitizer runtimes.
+check_pkgs=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14)
 
 wanted=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then
-  wanted+=("${test_pkgs[@]}")
-fi
+case "${1:-build}" in
+  test) wanted+=("${test_pkgs[@]}") ;;
+  check) wanted+=("${test_pkgs[@]}" "${check_pkgs[@]}") ;;
+esac
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -169,6 +169,48 @@ struct Contents {
     }
 };
 
+using ObjectOffsets = std::vector<std::pair<std::uint64_t, std::uint64_t>>;  // offset, number
+
+// The count entries of one subsection of the cross-reference table, numbered
+// from start: those in use go into byOffset. False for an entry that is none.
+bool readXrefEntries(Lexer& lexer, std::uint64_t start, std::uint64_t count, std::uint64_t xrefAt,
+                     ObjectOffsets& byOffset) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const auto offset = lexer.next();
+        const auto generation = lexer.next();
+        const auto type = lexer.next();
+        if (!type || !numberOf(lexer.text(*generation)))
+            return false;
+        const auto at = numberOf(lexer.text(*offset));
+        if (!at || *at >= xrefAt)
+            return false;
+        if (lexer.text(*type) == "n")
+            byOffset.emplace_back(*at, start + i);
+    }
+    return true;
+}
+
+// The entries in use of the cross-reference table at xrefAt; the lexer stops
+// past the trailer's keyword.
+std::optional<ObjectOffsets> readXref(Lexer& lexer, std::uint64_t xrefAt) {
+    const auto keyword = lexer.next();
+    if (!keyword || lexer.text(*keyword) != "xref")
+        return std::nullopt;
+    ObjectOffsets byOffset;
+    while (true) {
+        const auto first = lexer.next();
+        if (!first)
+            return std::nullopt;
+        if (lexer.text(*first) == "trailer")
+            return byOffset;
+        const auto start = numberOf(lexer.text(*first));
+        const auto count = lexer.next();
+        const auto n = count ? numberOf(lexer.text(*count)) : std::nullopt;
+        if (!start || !n || !readXrefEntries(lexer, *start, *n, xrefAt, byOffset))
+            return std::nullopt;
+    }
+}
+
 std::optional<Contents> readContents(std::string_view document) {
     const std::size_t tail = document.rfind("startxref");
     if (tail == std::string_view::npos)
@@ -177,34 +219,10 @@ std::optional<Contents> readContents(std::string_view document) {
     if (!xrefAt || *xrefAt >= tail)
         return std::nullopt;
     Lexer lexer(document, *xrefAt);
-    const auto keyword = lexer.next();
-    if (!keyword || lexer.text(*keyword) != "xref")
+    auto xref = readXref(lexer, *xrefAt);
+    if (!xref)
         return std::nullopt;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> byOffset;  // offset, number
-    while (true) {
-        const auto first = lexer.next();
-        if (!first)
-            return std::nullopt;
-        if (lexer.text(*first) == "trailer")
-            break;
-        const auto start = numberOf(lexer.text(*first));
-        const auto count = lexer.next();
-        const auto n = count ? numberOf(lexer.text(*count)) : std::nullopt;
-        if (!start || !n)
-            return std::nullopt;
-        for (std::uint64_t i = 0; i < *n; ++i) {
-            const auto offset = lexer.next();
-            const auto generation = lexer.next();
-            const auto type = lexer.next();
-            if (!type || !numberOf(lexer.text(*generation)))
-                return std::nullopt;
-            const auto at = numberOf(lexer.text(*offset));
-            if (!at || *at >= *xrefAt)
-                return std::nullopt;
-            if (lexer.text(*type) == "n")
-                byOffset.emplace_back(*at, *start + i);
-        }
-    }
+    ObjectOffsets& byOffset = *xref;
     const std::string_view trailer = document.substr(lexer.at(), tail - lexer.at());
     const auto size = numberUnder(trailer, "/Size");
     const auto root = referenceUnder(trailer, "/Root");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -37,8 +38,11 @@ struct RestoreData {
     termios original{};
 };
 RestoreData gRestore;
-volatile sig_atomic_t gResized = 0;
-volatile sig_atomic_t gContinued = 0;
+// Set by a handler on whichever thread takes the signal, so atomic; a
+// lock-free one is safe in a handler.
+std::atomic<int> gResized = 0;
+std::atomic<int> gContinued = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void writeAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -356,19 +360,11 @@ void TerminalSession::enableMouse() {
 }
 
 bool TerminalSession::takeResized() {
-    if (gResized == 0) {
-        return false;
-    }
-    gResized = 0;
-    return true;
+    return gResized.exchange(0) != 0;
 }
 
 bool TerminalSession::takeContinued() {
-    if (gContinued == 0) {
-        return false;
-    }
-    gContinued = 0;
-    return true;
+    return gContinued.exchange(0) != 0;
 }
 
 void TerminalSession::updateSize(int& rows, int& cols) {
