@@ -12,6 +12,7 @@
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
 #include "filelist/list_keys.h"
+#include "filelist/list_model.h"
 #include "filelist/list_page.h"
 #include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
@@ -56,6 +57,7 @@ public:
 
     // The file list and the menus' shared state.
     FileList fileList;
+    ListModel listModel;
     ListScreen listScreen;
     ListPage listPage;
     FileInfo fileInfo;

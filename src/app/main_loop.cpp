@@ -48,7 +48,6 @@ MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, M
 
 void MainLoop::rebuild() {
     while (true) {
-        listPage_.resetCopies();
         rereadDue_ = false;
         menuBar_.menuColour = settings_.mark();
         screen_.fillRect(0, 0, 24, 79, settings_.normal());
@@ -103,7 +102,7 @@ bool MainLoop::apply(Refresh refresh) {
         listScreen_.drawTitleRow();
     }
     if (has(refresh, Refresh::quietNextRead)) {
-        fileList_.suppressSortState = true;
+        fileList_.setSortStateQuiet(true);
     }
     if (has(refresh, Refresh::reread)) {
         rereadDue_ = true;
