@@ -17,8 +17,7 @@ App::App(Platform& p)
       fileInfo(listPage, settings, screen, p.files, dateTime),
       pullDownMenu(screen, input, mouse, settings, menuBar),
       driveDirs(p.files, settings, screen, input, mouse, startup, listPage, menuBar, pullDownMenu),
-      listPrintSource(listPage, listScreen),
-      listTaggedFiles(listPage, listScreen),
+      taggedSlots(listPage, listScreen),
       printerOutput(settings, printJob, p.files, screen, input),
       printRun(p, settings, printJob, screen, input, mouse, dateTime, printerOutput),
       printMenu(settings, screen, pullDownMenu, menuBar, printerOutput, listScreen, commands),
@@ -27,8 +26,8 @@ App::App(Platform& p)
       formatOptions(settings, screen, input, mouse, listScreen),
       viewer(p.files, p.wait, settings, screen, input, mouse, menuBar,
              [this] { return listPage.slotName(); }),
-      copyMove(p.files, settings, screen, input, mouse, listTaggedFiles),
-      deleteRename(p.files, settings, screen, input, listTaggedFiles),
+      copyMove(p.files, settings, screen, input, mouse, taggedSlots),
+      deleteRename(p.files, settings, screen, input, taggedSlots),
       toggles(settings, screen, input, listScreen),
       preferencesBox(settings, screen, input),
       printSettings(printMenu, printerOutput),
@@ -38,7 +37,7 @@ App::App(Platform& p)
                input, mouse, p.keyboard),
       barMenus(pullDownMenu, menuBar, settings, commands),
       mainLoop(settings, screen, input, mouse, menuBar, fileList, listScreen, listPage, listKeys,
-               fileInfo, driveDirs, barMenus, printMenu, printRun, listPrintSource, commands),
+               fileInfo, driveDirs, barMenus, printMenu, printRun, taggedSlots, commands),
       lifecycle(p, settings, startup, screen, input, mouse, dateTime, printerOutput, fileList,
                 driveDirs, mainLoop) {
     printRun.setInspection(&fileInspector);
@@ -63,7 +62,7 @@ void App::bindCommands() {
         {Command::preferencesBox, [this] { return preferencesBox.open(); }},
         {Command::askCopies,
          [this] {
-             printRun.askCopies(listPrintSource);
+             printRun.askCopies(taggedSlots);
              return Refresh::none;
          }},
         {Command::toggleMouseButtons, [this] { return toggles.toggleMouseButtons(); }},
@@ -71,7 +70,7 @@ void App::bindCommands() {
         {Command::toggleBoxGraphics, [this] { return toggles.toggleBoxGraphics(); }},
         {Command::viewFile, [this] { return viewer.runViewer(); }},
         {Command::inspectFile,
-         [this] { return fileInspector.inspectUnderCursor(listPrintSource); }},
+         [this] { return fileInspector.inspectUnderCursor(taggedSlots); }},
         {Command::altKeyList, [this] { return setup.help.showKeyList(KeyList::alt); }},
         {Command::ctrlKeyList, [this] { return setup.help.showKeyList(KeyList::ctrl); }},
         {Command::mouseKeyList, [this] { return setup.help.showKeyList(KeyList::mouse); }},
@@ -84,7 +83,7 @@ void App::bindCommands() {
          }},
         {Command::formatOptions, [this] { return formatOptions.runFormatOptions(false); }},
         {Command::formatOptionsFromHelp, [this] { return formatOptions.runFormatOptions(true); }},
-        {Command::preview, [this] { return pagePreview.runPreview(listPrintSource); }},
+        {Command::preview, [this] { return pagePreview.runPreview(taggedSlots); }},
         {Command::colorScreen, [this] { return setup.colors.run(); }},
         {Command::deleteUnderCursor, [this] { return deleteRename.deleteUnderCursor(); }},
         {Command::renameUnderCursor, [this] { return deleteRename.renameUnderCursor(); }},

@@ -14,9 +14,8 @@
 #include "filelist/list_keys.h"
 #include "filelist/list_model.h"
 #include "filelist/list_page.h"
-#include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
-#include "filelist/list_tagged_files.h"
+#include "filelist/list_tagged_slots.h"
 #include "fileops/copy_move.h"
 #include "fileops/delete_rename.h"
 #include "platform/platform.h"
@@ -64,8 +63,7 @@ public:
     MenuBar menuBar;
     PullDownMenu pullDownMenu;
     DriveDirs driveDirs;
-    ListPrintSource listPrintSource;
-    ListTaggedFiles listTaggedFiles;
+    ListTaggedSlots taggedSlots;
 
     // Printing.
     PrintJob printJob;

@@ -27,7 +27,7 @@ constexpr int kListLeft = 1, kListTop = 3, kListRight = 78, kListBottom = 24;
 MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
                    MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
                    ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, BarMenus& barMenus,
-                   PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
+                   PrintMenu& printMenu, PrintRun& printRun, TaggedSlots& listFiles,
                    Commands& commands)
     : settings_(settings),
       screen_(screen),
