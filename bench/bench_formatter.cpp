@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/app.h"
@@ -17,9 +18,9 @@
 #include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
 #include "printing/line_formatter.h"
-#include "printing/print_file_source.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
+#include "screen/tagged_slots.h"
 
 namespace {
 
@@ -98,24 +99,24 @@ void BM_PreviewBarePasses(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-class OneFile : public qv::PrintFileSource {
+class OneFile : public qv::TaggedSlots {
 public:
     bool taken = false;
     void startWalk() override {}
-    bool nextTagged(std::string& name, std::uint8_t& copies) override {
+    std::optional<qv::TaggedFile> nextTagged() override {
         if (taken)
-            return false;
+            return std::nullopt;
         taken = true;
-        name = "BENCH.TXT";
-        copies = 1;
-        return true;
+        return qv::TaggedFile{"BENCH.TXT", 1};
     }
+    void untagFound() override {}
     std::vector<std::string> taggedNames() override { return {"BENCH.TXT"}; }
     std::string nameUnderCursor() override { return "BENCH.TXT"; }
     int cursorRow() override { return 5; }
     int cursorCol() override { return 1; }
-    bool cursorSlotTagged() override { return true; }
     void setCopiesUnderCursor(std::uint8_t) override {}
+    void markDeletedUnderCursor() override {}
+    void repaintSlots() override {}
     void redrawList() override {}
 };
 

@@ -82,7 +82,7 @@ void BM_ReadSortDraw(benchmark::State& state) {
     for (auto _ : state) {
         rig.app->mainLoop.rebuild();
     }
-    state.counters["listed"] = rig.app->fileList.entryCount;
+    state.counters["listed"] = static_cast<double>(rig.app->fileList.entryCount());
 }
 BENCHMARK(BM_ReadSortDraw)->Arg(853)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -94,7 +94,7 @@ void BM_ReadSortDrawJustChanged(benchmark::State& state) {
         state.ResumeTiming();
         rig.app->mainLoop.rebuild();
     }
-    state.counters["listed"] = rig.app->fileList.entryCount;
+    state.counters["listed"] = static_cast<double>(rig.app->fileList.entryCount());
 }
 BENCHMARK(BM_ReadSortDrawJustChanged)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -102,16 +102,16 @@ BENCHMARK(BM_ReadSortDrawJustChanged)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_SortWorstCase(benchmark::State& state) {
     ListRig rig(0);
     auto& list = rig.app->fileList;
+    std::vector<qv::FileEntry> block(qv::kFileListCapacity);
     for (auto _ : state) {
         state.PauseTiming();
-        list.entryCount = qv::kFileListCapacity;
-        for (std::size_t i = 0; i < qv::kFileListCapacity; ++i) {
+        for (std::size_t i = 0; i < block.size(); ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "F%05zu.TXT", qv::kFileListCapacity - i);
-            list.entries[i] = qv::FileEntry::fromName(name);
+            block[i] = qv::FileEntry::fromName(name);
         }
         state.ResumeTiming();
-        list.sortBlock(0, qv::kFileListCapacity, true);
+        list.sortBlock(block, true);
     }
 }
 BENCHMARK(BM_SortWorstCase)->Unit(benchmark::kMillisecond);

@@ -16,11 +16,10 @@ layers=(
   "filelist fileops printing viewer setup"
   "app"
 )
-# The headers a folder declares for the others on its level to include.
-level_interfaces=(
-  printing/print_file_source.h # what printing needs from whoever hands it files
-  fileops/tagged_files.h       # what the file operations need of the list page
-)
+# The headers a folder declares for the others on its level to include. None
+# today: the features reach one another through interfaces in screen/ (the
+# main screen's parts, the list's tagged slots).
+level_interfaces=()
 # <...> headers allowed outside platform; the C++ standard library's (no "."
 # or "/" in the name) always are. The compiler's SSE2 intrinsics (the
 # formatter's scan for control bytes) are no part of the operating system.

@@ -11,10 +11,10 @@
 #include "filelist/file_info.h"
 #include "filelist/file_list.h"
 #include "filelist/list_keys.h"
+#include "filelist/list_model.h"
 #include "filelist/list_page.h"
-#include "filelist/list_print_source.h"
 #include "filelist/list_screen.h"
-#include "filelist/list_tagged_files.h"
+#include "filelist/list_tagged_slots.h"
 #include "fileops/copy_move.h"
 #include "fileops/delete_rename.h"
 #include "platform/platform.h"
@@ -55,14 +55,14 @@ public:
 
     // The file list and the menus' shared state.
     FileList fileList;
+    ListModel listModel;
     ListScreen listScreen;
     ListPage listPage;
     FileInfo fileInfo;
     MenuBar menuBar;
     PullDownMenu pullDownMenu;
     DriveDirs driveDirs;
-    ListPrintSource listPrintSource;
-    ListTaggedFiles listTaggedFiles;
+    ListTaggedSlots taggedSlots;
 
     // Printing.
     PrintJob printJob;

@@ -28,7 +28,7 @@ constexpr int kListLeft = 1, kListTop = 3, kListRight = 78, kListBottom = 24;
 MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
                    MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
                    ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, PullDownMenu& menu,
-                   PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
+                   PrintMenu& printMenu, PrintRun& printRun, TaggedSlots& listFiles,
                    Commands& commands)
     : settings_(settings),
       screen_(screen),
@@ -49,7 +49,6 @@ MainLoop::MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, M
 
 void MainLoop::rebuild() {
     while (true) {
-        listPage_.resetCopies();
         rereadDue_ = false;
         menuBar_.menuColour = settings_.mark();
         screen_.fillRect(0, 0, 24, 79, settings_.normal());
@@ -104,7 +103,7 @@ bool MainLoop::apply(Refresh refresh) {
         listScreen_.drawTitleRow();
     }
     if (has(refresh, Refresh::quietNextRead)) {
-        fileList_.suppressSortState = true;
+        fileList_.setSortStateQuiet(true);
     }
     if (has(refresh, Refresh::reread)) {
         rereadDue_ = true;

@@ -17,7 +17,7 @@ class ListScreen;
 class ListPage;
 class ListKeys;
 class FileInfo;
-class PrintFileSource;
+class TaggedSlots;
 class PrintRun;
 class PrintMenu;
 class DriveDirs;
@@ -28,7 +28,7 @@ public:
     MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
              MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
              ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, PullDownMenu& menu,
-             PrintMenu& printMenu, PrintRun& printRun, PrintFileSource& listFiles,
+             PrintMenu& printMenu, PrintRun& printRun, TaggedSlots& listFiles,
              Commands& commands);
 
     // Returns when the Quit menu is answered Yes.
@@ -65,7 +65,7 @@ private:
     PullDownMenu& menu_;
     PrintMenu& printMenu_;
     PrintRun& printRun_;
-    PrintFileSource& listFiles_;
+    TaggedSlots& listFiles_;
     Commands& commands_;
     bool rereadDue_ = false;
     // The rebuild after a delete from the list keeps the mouse where it is.

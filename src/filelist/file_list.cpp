@@ -141,23 +141,21 @@ bool FileList::keyGreater(const FileEntry& a, const FileEntry& b, bool extension
     return false;
 }
 
-void FileList::sortBlock(std::size_t first, std::size_t count, bool isFileBlock) {
+void FileList::sortBlock(std::span<FileEntry> block, bool isFileBlock) {
     const int savedRow = screen_.cursorRow;
     const int savedCol = screen_.cursorCol;
-    if (!suppressSortState) {
+    if (!sortStateQuiet_) {
         showSortState();
     }
-    first = std::min(first, kFileListCapacity);
-    count = std::min(count, kFileListCapacity - first);
-    if (sortMode() != SortMode::off && count >= 2) {
+    if (sortMode() != SortMode::off && block.size() >= 2) {
         settings_.setSortKeyOffset2(settings_.sortKeyOffset());
         const bool extensionKeys = isFileBlock && sortMode() == SortMode::extension;
         bool swapped = true;
         while (swapped) {
             swapped = false;
-            for (std::size_t i = first; i + 1 < first + count; ++i) {
-                if (keyGreater(entries[i], entries[i + 1], extensionKeys)) {
-                    std::swap(entries[i], entries[i + 1]);
+            for (std::size_t i = 0; i + 1 < block.size(); ++i) {
+                if (keyGreater(block[i], block[i + 1], extensionKeys)) {
+                    std::swap(block[i], block[i + 1]);
                     swapped = true;
                 }
             }
@@ -194,13 +192,11 @@ FileList::PassResult FileList::readPass(std::uint16_t attributeMask, bool direct
         }
         const bool isDirectory = found.attributes == attr::directory;
         if (isDirectory == directories) {
-            if (entryCount >= kFileListCapacity) {
-                truncated = true;
+            if (entryCount_ >= kFileListCapacity) {
+                truncated_ = true;
                 break;
             }
-            entries[entryCount++] = FileEntry::fromName(found.name);
-            ++blockCount;
-            hasEntries = true;
+            entries_[entryCount_++] = FileEntry::fromName(found.name);
         }
         firstCall = false;
         st = files_.findNext(found);
@@ -211,7 +207,6 @@ FileList::PassResult FileList::readPass(std::uint16_t attributeMask, bool direct
 
 void FileList::recoverFromFailedRead() {
     input_.beep(BeepKind::error);
-    readFailed = true;
     retryRead_ = true;
     ++failedReadsInRow_;
     // Back to the start-up drive first; when even that cannot be read (its
@@ -229,13 +224,8 @@ void FileList::recoverFromFailedRead() {
 }
 
 bool FileList::readDirectory() {
-    readFailed = false;
-    truncated = false;
-    entryCount = 0;
-    blockCount = 0;
-    shownCount = 1;
-    pageFull = false;
-    hasEntries = false;
+    truncated_ = false;
+    entryCount_ = 0;
     retryRead_ = false;
 
     const std::uint16_t savedLength = settings_.sortKeyLength();
@@ -243,8 +233,8 @@ bool FileList::readDirectory() {
     settings_.setSortKeyLength(kDirectoryKeyLength);
     settings_.setSortKeyOffset(0);
     const PassResult dirs = readPass(kDirectoryPassMask, true);
-    filesStart = entryCount;
-    sortBlock(0, entryCount, false);
+    filesStart_ = entryCount_;
+    sortBlock(std::span(entries_).first(filesStart_), false);
     settings_.setSortKeyLength(savedLength);
     settings_.setSortKeyOffset(savedOffset);
     if (dirs == PassResult::failed) {
@@ -252,9 +242,8 @@ bool FileList::readDirectory() {
         return false;
     }
 
-    blockCount = 0;
     const PassResult fileResult = readPass(kFilePassMask, false);
-    sortBlock(filesStart, blockCount, true);
+    sortBlock(std::span(entries_).subspan(filesStart_, entryCount_ - filesStart_), true);
     if (fileResult == PassResult::failed) {
         recoverFromFailedRead();
         return false;

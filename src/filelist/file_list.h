@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,29 +36,26 @@ public:
     FileList(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
              StartupState& startup);
 
-    std::array<FileEntry, kFileListCapacity> entries{};
-    std::uint16_t entryCount = 0;
-    std::uint16_t blockCount = 0;
-    std::size_t filesStart = 0;
-    std::size_t nextToShow = 0;
-    std::uint16_t shownCount = 1;
-    bool pageFull = false;
-    bool onFirstPage = true;
-    int lastSlotRow = 5;
-    int lastSlotCol = 1;
-    bool hasEntries = false;
-    bool readFailed = false;
-    // The directory held more names than the table: the rest are not listed.
-    bool truncated = false;
-    // The next read shows no sort-state window (set when the viewer returns).
-    bool suppressSortState = false;
-
     // False when the search failed; the current drive is then back on the start-up
     // drive (and, if that fails again, the start-up directory, then its root).
     bool readDirectory();
     // After a failed read: whether reading again (somewhere else) may succeed.
     bool retryRead() const { return retryRead_; }
-    void sortBlock(std::size_t first, std::size_t count, bool isFileBlock);
+    // The table as read: directories first, files from filesStart() on.
+    std::size_t entryCount() const { return entryCount_; }
+    const FileEntry& entry(std::size_t i) const { return entries_[i]; }
+    std::size_t filesStart() const { return filesStart_; }
+    bool hasEntries() const { return entryCount_ > 0; }
+    // The directory held more names than the table: the rest are not listed.
+    bool truncated() const { return truncated_; }
+
+    // Sorts a block of names by the current sort mode, showing the sort state
+    // unless it is quiet.
+    void sortBlock(std::span<FileEntry> block, bool isFileBlock);
+    // The next read shows no sort-state window (set when the viewer returns,
+    // cleared once the page is drawn).
+    void setSortStateQuiet(bool quiet) { sortStateQuiet_ = quiet; }
+    bool sortStateQuiet() const { return sortStateQuiet_; }
     void cycleSortMode();
     void syncSortMessage();
     void showSortState();
@@ -76,6 +74,11 @@ private:
     TextScreen& screen_;
     Input& input_;
     StartupState& startup_;
+    std::array<FileEntry, kFileListCapacity> entries_{};
+    std::size_t entryCount_ = 0;
+    std::size_t filesStart_ = 0;
+    bool truncated_ = false;
+    bool sortStateQuiet_ = false;
     int failedReadsInRow_ = 0;
     bool retryRead_ = false;
 };

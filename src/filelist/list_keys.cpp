@@ -332,7 +332,7 @@ ListKeys::Result ListKeys::listClick(bool tagButton, int row, int col) {
 // ---------------------------------------------------------------- keys
 
 ListKeys::Result ListKeys::tagKey() {
-    if (!list_.hasEntries) {
+    if (!list_.hasEntries()) {
         if (tagFromMouse_) {
             mouse_.waitButtonsUp();
         }

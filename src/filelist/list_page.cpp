@@ -9,13 +9,6 @@
 
 namespace qv {
 
-namespace {
-
-constexpr std::uint8_t kBlank = 0x20;
-constexpr int kPageDnThreshold = 113;  // shownCount below this: one page holds all
-
-}  // namespace
-
 SlotPos ListPage::nextInPageOrder(SlotPos p) {
     if (++p.row > kLastSlotRow) {
         p.row = kFirstSlotRow;
@@ -24,17 +17,17 @@ SlotPos ListPage::nextInPageOrder(SlotPos p) {
     return p;
 }
 
-ListPage::ListPage(FileList& list, ListScreen& listScreen, SettingsRecord& settings,
-                   TextScreen& screen, DosFiles& files, DateTime& dateTime, Input& input)
+ListPage::ListPage(FileList& list, ListModel& model, ListScreen& listScreen,
+                   SettingsRecord& settings, TextScreen& screen, DosFiles& files,
+                   DateTime& dateTime, Input& input)
     : list_(list),
+      model_(model),
       listScreen_(listScreen),
       settings_(settings),
       screen_(screen),
       files_(files),
       dateTime_(dateTime),
-      input_(input) {
-    copies_.fill(1);
-}
+      input_(input) {}
 
 bool ListPage::onPage(SlotPos p) {
     return p.row >= kFirstSlotRow && p.row <= kLastSlotRow && p.col >= kFirstSlotCol &&
@@ -45,60 +38,71 @@ int ListPage::slotIndex(SlotPos p) {
     return ((p.col - kFirstSlotCol) / kSlotWidth) * kSlotRows + (p.row - kFirstSlotRow);
 }
 
+SlotPos ListPage::slotAt(int index) {
+    return SlotPos{kFirstSlotRow + index % kSlotRows,
+                   kFirstSlotCol + index / kSlotRows * kSlotWidth};
+}
+
+SlotPos ListPage::lastSlot() const {
+    return slotAt(model_.lastFilled());
+}
+
 std::string ListPage::slotNameAt(SlotPos p) const {
-    std::string name;
-    if (!onPage(p)) {
-        return name;
-    }
-    for (int i = 0; i < kNameCells; ++i) {
-        const std::uint8_t ch = screen_.cellAt(p.row, p.col + i).ch;
-        if (ch <= kBlank) {
-            break;
-        }
-        name.push_back(static_cast<char>(ch));
-    }
-    return name;
+    return onPage(p) ? model_.name(slotIndex(p)) : std::string{};
 }
 
 bool ListPage::slotEmpty(SlotPos p) const {
-    return !onPage(p) || screen_.cellAt(p.row, p.col).ch <= kBlank;
+    return !onPage(p) || model_.empty(slotIndex(p));
 }
 
 SlotMark ListPage::markAt(SlotPos p) const {
-    return static_cast<SlotMark>(screen_.cellAt(p.row, p.col + kNameCells).ch);
+    return onPage(p) ? model_.mark(slotIndex(p)) : SlotMark::blank;
 }
 
 void ListPage::setMarkAt(SlotPos p, SlotMark m) {
     if (!onPage(p)) {
         return;
     }
-    const Cell c = screen_.cellAt(p.row, p.col + kNameCells);
-    screen_.moveTo(p.row, p.col + kNameCells);
-    screen_.writeCell(static_cast<std::uint8_t>(m), c.attr);
+    model_.setMark(slotIndex(p), m);
+    writeMarkCell(p);
 }
 
 bool ListPage::taggedAt(SlotPos p) const {
-    const SlotMark m = markAt(p);
-    return onPage(p) && (m == SlotMark::tagged || m == SlotMark::taggedToday);
+    return onPage(p) && model_.tagged(slotIndex(p));
 }
 
 std::uint8_t ListPage::copiesAt(SlotPos p) const {
-    return onPage(p) ? copies_[static_cast<std::size_t>(slotIndex(p))] : 1;
+    return onPage(p) ? model_.copies(slotIndex(p)) : 1;
 }
 
 void ListPage::setCopiesAt(SlotPos p, std::uint8_t n) {
     if (onPage(p)) {
-        copies_[static_cast<std::size_t>(slotIndex(p))] = n;
+        model_.setCopies(slotIndex(p), n);
     }
 }
 
-bool ListPage::drawSlotAt(SlotPos p, std::uint8_t colour) {
-    return paintSlot(p, colour, colour == settings_.cursor());
+// ---------------------------------------------------------------- painting
+
+void ListPage::writeSlot(SlotPos p, std::uint8_t nameAttr, std::uint8_t markAttr) {
+    const int slot = slotIndex(p);
+    for (int i = 0; i < kNameCells; ++i) {
+        screen_.moveTo(p.row, p.col + i);
+        screen_.writeCell(model_.nameCell(slot, i), nameAttr);
+    }
+    screen_.moveTo(p.row, p.col + kNameCells);
+    screen_.writeCell(static_cast<std::uint8_t>(model_.mark(slot)), markAttr);
 }
 
-bool ListPage::paintSlot(SlotPos p, std::uint8_t colour, bool cursorBar) {
+// A new mark keeps the cell's colour until the slot is painted again.
+void ListPage::writeMarkCell(SlotPos p) {
+    const Cell c = screen_.cellAt(p.row, p.col + kNameCells);
+    screen_.moveTo(p.row, p.col + kNameCells);
+    screen_.writeCell(static_cast<std::uint8_t>(model_.mark(slotIndex(p))), c.attr);
+}
+
+void ListPage::paintSlot(SlotPos p, std::uint8_t colour, bool cursorBar) {
     if (!onPage(p)) {
-        return false;
+        return;
     }
     std::uint8_t a = colour;
     if (!cursorBar) {
@@ -120,12 +124,7 @@ bool ListPage::paintSlot(SlotPos p, std::uint8_t colour, bool cursorBar) {
                 break;
         }
     }
-    for (int i = 0; i < kSlotWidth; ++i) {
-        const Cell c = screen_.cellAt(p.row, p.col + i);
-        screen_.moveTo(p.row, p.col + i);
-        screen_.writeCell(c.ch, a);
-    }
-    return taggedAt(p);
+    writeSlot(p, a, a);
 }
 
 void ListPage::repaintSlots() {
@@ -137,7 +136,7 @@ void ListPage::repaintSlots() {
 }
 
 void ListPage::drawCursor() {
-    drawSlotAt(cursor, settings_.cursor());
+    paintSlot(cursor, settings_.cursor(), true);
 }
 
 // The slot's own colour, even when NORMAL and CURSOR happen to be equal.
@@ -145,36 +144,20 @@ void ListPage::repaintCursorSlot() {
     paintSlot(cursor, settings_.normal(), false);
 }
 
+// ---------------------------------------------------------------- tags
+
 bool ListPage::toggleTag() {
     if (slotEmpty(cursor)) {
         return false;
     }
-    SlotMark m = markAt(cursor);
-    switch (m) {
-        case SlotMark::directory:
-        case SlotMark::deleted:
-            break;
-        case SlotMark::tagged:
-            m = SlotMark::plain;
-            break;
-        case SlotMark::taggedToday:
-            m = SlotMark::today;
-            break;
-        case SlotMark::today:
-            m = SlotMark::taggedToday;
-            break;
-        default:
-            m = SlotMark::tagged;
-            break;
-    }
-    setMarkAt(cursor, m);
-    setCopiesAt(cursor, 1);
+    model_.toggleTag(slotIndex(cursor));
+    writeMarkCell(cursor);
     return taggedAt(cursor);
 }
 
 void ListPage::toggleAllTags() {
     const SlotPos saved = cursor;
-    const SlotPos last{list_.lastSlotRow, list_.lastSlotCol};
+    const SlotPos last = lastSlot();
     SlotPos p{};
     for (int step = 0; step < kSlotCount && onPage(p); ++step) {
         cursor = p;
@@ -190,7 +173,7 @@ void ListPage::toggleAllTags() {
 }
 
 bool ListPage::findNextTagged(std::string& name) {
-    const SlotPos last{list_.lastSlotRow, list_.lastSlotCol};
+    const SlotPos last = lastSlot();
     for (int step = 0; step < kSlotCount && onPage(cursor) && !slotEmpty(cursor); ++step) {
         repaintCursorSlot();
         if (taggedAt(cursor)) {
@@ -207,101 +190,61 @@ bool ListPage::findNextTagged(std::string& name) {
 
 // ---------------------------------------------------------------- drawing
 
-void ListPage::drawEntry() {
-    if (list_.nextToShow >= list_.entryCount || !onPage(drawPos)) {
-        return;
-    }
-    const FileEntry& e = list_.entries[list_.nextToShow];
-    const std::uint8_t normal = settings_.normal();
-    for (int i = 0; i < kNameCells; ++i) {
-        const std::uint8_t b = e.name[static_cast<std::size_t>(i)];
-        screen_.moveTo(drawPos.row, drawPos.col + i);
-        screen_.writeCell(b <= kBlank ? 0 : b, normal);
-    }
-    screen_.moveTo(drawPos.row, drawPos.col + kNameCells);
-    screen_.writeCell(static_cast<std::uint8_t>(SlotMark::plain), normal);
-    ++list_.shownCount;
-    ++list_.nextToShow;
-    list_.hasEntries = true;
-    list_.lastSlotRow = drawPos.row;
-    list_.lastSlotCol = drawPos.col;
-
+// Directories and the files written today have marks of their own.
+SlotMark ListPage::markFor(const FileEntry& e) {
     const std::string name = e.str();
     std::uint16_t attributes = 0;
     if (files_.getAttributes(name, attributes) && attributes == attr::directory) {
-        setMarkAt(drawPos, SlotMark::directory);
-        for (int i = 0; i < kNameCells; ++i) {
-            const Cell c = screen_.cellAt(drawPos.row, drawPos.col + i);
-            screen_.moveTo(drawPos.row, drawPos.col + i);
-            screen_.writeCell(c.ch, settings_.highlite());
-        }
-        return;
+        return SlotMark::directory;
     }
     FileHandle h = kNoHandle;
     if (!files_.open(name, OpenMode::read, h)) {
-        return;
+        return SlotMark::plain;
     }
     std::uint16_t date = 0, time = 0;
     const bool stamped = static_cast<bool>(files_.getFileTime(h, date, time));
     static_cast<void>(files_.close(h));  // only read from
-    if (stamped && date == dateTime_.packToday()) {
-        setMarkAt(drawPos, SlotMark::today);
-        for (int i = 0; i <= kNameCells; ++i) {
-            const Cell c = screen_.cellAt(drawPos.row, drawPos.col + i);
-            screen_.moveTo(drawPos.row, drawPos.col + i);
-            screen_.writeCell(c.ch, settings_.today());
-        }
-    }
+    return stamped && date == dateTime_.packToday() ? SlotMark::today : SlotMark::plain;
 }
 
-void ListPage::nextSlotPosition() {
-    const SlotPos next = nextInPageOrder(drawPos);
-    if (next.col > kLastSlotCol) {
-        list_.pageFull = true;
-        return;
+// A directory's mark cell stays in NORMAL.
+void ListPage::drawNewSlot(SlotPos p) {
+    const std::uint8_t normal = settings_.normal();
+    switch (markAt(p)) {
+        case SlotMark::directory:
+            writeSlot(p, settings_.highlite(), normal);
+            break;
+        case SlotMark::today:
+            writeSlot(p, settings_.today(), settings_.today());
+            break;
+        default:
+            writeSlot(p, normal, normal);
+            break;
     }
-    drawPos = next;
 }
 
 void ListPage::drawNextEntries() {
-    while (list_.shownCount <= list_.entryCount && !list_.pageFull) {
-        drawEntry();
-        nextSlotPosition();
+    while (const FileEntry* e = model_.nextEntry()) {
+        const SlotMark mark = markFor(*e);
+        drawNewSlot(slotAt(model_.placeNext(mark)));
     }
-    list_.suppressSortState = false;
+    list_.setSortStateQuiet(false);
     screen_.fillRect(1, 29, 3, 51, settings_.normal());
     input_.flushKeys();
 }
 
 void ListPage::drawFirstPage() {
-    list_.pageFull = false;
-    list_.nextToShow = 0;
-    list_.shownCount = 1;
-    list_.onFirstPage = true;
-    list_.lastSlotRow = kFirstSlotRow;
-    list_.lastSlotCol = kFirstSlotCol;
-    drawPos = SlotPos{};
+    model_.startFirstPage();
     drawNextEntries();
 }
 
 void ListPage::nextPage() {
-    if (list_.shownCount < kPageDnThreshold) {
+    if (!model_.startNextPage()) {
         return;
     }
     screen_.fillRect(1, 0, 23, 79, settings_.normal());
     listScreen_.drawFrame();
     listScreen_.drawTitleRow();
-    drawPos = SlotPos{};
-    list_.pageFull = false;
-    list_.onFirstPage = false;
-    if (list_.shownCount > list_.entryCount) {
-        list_.nextToShow = 0;
-        list_.shownCount = 1;
-        list_.onFirstPage = true;
-    }
-    list_.lastSlotRow = kFirstSlotRow;
-    list_.lastSlotCol = kFirstSlotCol;
-    copies_.fill(1);
     drawNextEntries();
     cursor = SlotPos{};
     listScreen_.drawPageDnLabel();
@@ -402,7 +345,7 @@ void ListPage::cursorHome() {
 
 void ListPage::cursorEnd() {
     repaintCursorSlot();
-    cursor = SlotPos{list_.lastSlotRow, list_.lastSlotCol};
+    cursor = lastSlot();
     drawCursor();
 }
 

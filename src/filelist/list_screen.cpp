@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "filelist/file_list.h"
+#include "filelist/list_model.h"
 #include "screen/menu_bar.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
@@ -71,9 +71,9 @@ std::string sizeText8(std::uint64_t bytes) {
     return std::string(5 - std::min<std::size_t>(digits.size(), 5), ' ') + digits + kUnits[unit];
 }
 
-ListScreen::ListScreen(FileList& list, SettingsRecord& settings, TextScreen& screen,
+ListScreen::ListScreen(ListModel& model, SettingsRecord& settings, TextScreen& screen,
                        DosFiles& files)
-    : list_(list), settings_(settings), screen_(screen), files_(files) {}
+    : model_(model), settings_(settings), screen_(screen), files_(files) {}
 
 std::uint8_t ListScreen::indicatorAttr(bool on) const {
     return on ? settings_.cursor() : settings_.highlite();
@@ -190,17 +190,18 @@ void ListScreen::drawPageDnLabel() {
 }
 
 void ListScreen::drawRootLabel() {
+    model_.coverFirstSlot(kRootLabel);
     screen_.putStringAt(5, 1, kRootLabel, settings_.highlite());
 }
 
 void ListScreen::drawListHeader() {
     drawMenuBar();
     drawFreeSpace();
-    if (list_.onFirstPage && !inRoot()) {
+    if (model_.onFirstPage() && !inRoot()) {
         drawRootLabel();
     }
     drawStatusLine();
-    if (list_.shownCount > 113) {
+    if (model_.showsPageDnLabel()) {
         drawPageDnLabel();
     }
 }

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-class FileList;
+class ListModel;
 class SettingsRecord;
 class TextScreen;
 
@@ -29,7 +29,7 @@ std::string sizeText8(std::uint64_t bytes);
 
 class ListScreen : public MainScreenParts {
 public:
-    ListScreen(FileList& list, SettingsRecord& settings, TextScreen& screen, DosFiles& files);
+    ListScreen(ListModel& model, SettingsRecord& settings, TextScreen& screen, DosFiles& files);
 
     void drawFrame();  // the frame over rows 0 to 2
     void drawTitleRow() override;
@@ -41,7 +41,7 @@ public:
     void drawBoxGraphicsText() override;
     void drawIndicators() override;
     void drawPageDnLabel();
-    void drawRootLabel();
+    void drawRootLabel();  // over the first slot, which then reads as "."
     // Rows 2 to 4, the margins, the free space, the root label, the status line
     // and, when the list is longer than a page, the "[~Page Dn~]" label.
     void drawListHeader() override;
@@ -52,7 +52,7 @@ public:
 private:
     std::uint8_t indicatorAttr(bool on) const;
 
-    FileList& list_;
+    ListModel& model_;
     SettingsRecord& settings_;
     TextScreen& screen_;
     DosFiles& files_;

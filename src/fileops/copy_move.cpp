@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "fileops/between_files.h"
-#include "fileops/tagged_files.h"
 #include "screen/input.h"
 #include "screen/keys.h"
 #include "screen/message_box.h"
 #include "screen/mouse.h"
 #include "screen/progress_bar.h"
+#include "screen/tagged_slots.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 
@@ -55,7 +55,7 @@ private:
 };
 
 CopyMove::CopyMove(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
-                   Mouse& mouse, TaggedFiles& tagged)
+                   Mouse& mouse, TaggedSlots& tagged)
     : files_(files),
       settings_(settings),
       screen_(screen),
@@ -128,9 +128,8 @@ std::optional<std::string> CopyMove::askDestination() {
 
 void CopyMove::walkTaggedFiles() {
     tagged_.startWalk();
-    std::string name;
-    while (tagged_.nextTagged(name)) {
-        if (escBetweenFiles(input_) || copyFile(name) == FileEnd::stop) {
+    while (const std::optional<TaggedFile> file = tagged_.nextTagged()) {
+        if (escBetweenFiles(input_) || copyFile(file->name) == FileEnd::stop) {
             return;
         }
     }

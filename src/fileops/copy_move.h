@@ -20,7 +20,7 @@ class SettingsRecord;
 class TextScreen;
 class Input;
 class Mouse;
-class TaggedFiles;
+class TaggedSlots;
 
 enum class MoveMode { copy, move };
 
@@ -32,7 +32,7 @@ inline constexpr std::size_t kCopyBufferSize = std::size_t{8} << 20;
 class CopyMove {
 public:
     CopyMove(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
-             Mouse& mouse, TaggedFiles& tagged);
+             Mouse& mouse, TaggedSlots& tagged);
 
     // The whole operation. diskFull: the last file written ran out of room;
     // reread: a file was moved.
@@ -67,7 +67,7 @@ private:
     TextScreen& screen_;
     Input& input_;
     Mouse& mouse_;
-    TaggedFiles& tagged_;
+    TaggedSlots& tagged_;
     // Not filled in advance: it takes memory only once the buffer is used.
     std::unique_ptr<std::uint8_t[]> copyBuffer_;
 

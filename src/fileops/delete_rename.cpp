@@ -1,9 +1,9 @@
 #include "fileops/delete_rename.h"
 
 #include "fileops/between_files.h"
-#include "fileops/tagged_files.h"
 #include "screen/input.h"
 #include "screen/message_box.h"
+#include "screen/tagged_slots.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 
@@ -28,7 +28,7 @@ constexpr const char* kDirectoryTag = "<DIR> ";
 }  // namespace
 
 DeleteRename::DeleteRename(DosFiles& files, SettingsRecord& settings, TextScreen& screen,
-                           Input& input, TaggedFiles& tagged)
+                           Input& input, TaggedSlots& tagged)
     : files_(files), settings_(settings), screen_(screen), input_(input), tagged_(tagged) {}
 
 // ---------------------------------------------------------------- tagged files
@@ -58,8 +58,8 @@ Refresh DeleteRename::deleteTagged() {
 std::uint16_t DeleteRename::deleteWalk() {
     std::uint16_t deletedCount = 0;
     tagged_.startWalk();
-    std::string name;
-    while (tagged_.nextTagged(name)) {
+    while (const std::optional<TaggedFile> file = tagged_.nextTagged()) {
+        const std::string& name = file->name;
         clearDeleteBox();
         screen_.putStringAt(kProgressRow, kProgressCol,
                             " DELETING FILE ..." + name + " Press [Esc] to abort",

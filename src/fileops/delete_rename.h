@@ -13,14 +13,14 @@ namespace qv {
 class SettingsRecord;
 class TextScreen;
 class Input;
-class TaggedFiles;
+class TaggedSlots;
 
 inline constexpr std::uint8_t kNewNameCapacity = 65;
 
 class DeleteRename {
 public:
     DeleteRename(DosFiles& files, SettingsRecord& settings, TextScreen& screen, Input& input,
-                 TaggedFiles& tagged);
+                 TaggedSlots& tagged);
 
     // The File menu's Delete: the list is read again afterwards.
     Refresh deleteTagged();
@@ -38,7 +38,7 @@ private:
     SettingsRecord& settings_;
     TextScreen& screen_;
     Input& input_;
-    TaggedFiles& tagged_;
+    TaggedSlots& tagged_;
 };
 
 }  // namespace qv

@@ -136,7 +136,7 @@ void FileInspector::showResults(const std::string& name) {
     screen_.closeWindow();
 }
 
-Refresh FileInspector::inspectUnderCursor(PrintFileSource& source) {
+Refresh FileInspector::inspectUnderCursor(TaggedSlots& source) {
     inspectFile(source.nameUnderCursor(), true);
     return Refresh::none;
 }

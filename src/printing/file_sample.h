@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "printing/print_file_source.h"
 #include "printing/print_job.h"
 #include "printing/print_run.h"
 #include "screen/command.h"
+#include "screen/tagged_slots.h"
 
 namespace qv {
 
@@ -40,7 +40,7 @@ public:
     // The results go to job.inspection; wait: shown until a key or a button.
     void inspectFile(const std::string& name, bool wait) override;
     // F8: the file under the list cursor.
-    Refresh inspectUnderCursor(PrintFileSource& source);
+    Refresh inspectUnderCursor(TaggedSlots& source);
 
 private:
     bool readSample(const std::string& name, std::size_t& size);

@@ -55,7 +55,7 @@ void PagePreview::waitToLeave() {
     }
 }
 
-Refresh PagePreview::runPreview(PrintFileSource& source) {
+Refresh PagePreview::runPreview(TaggedSlots& source) {
     const std::uint8_t pmode = settings_.pmode();
     const WindowBox box = screen_.windowBox;
     const std::uint8_t attr = screen_.currentAttr;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "printing/print_file_source.h"
 #include "screen/command.h"
+#include "screen/tagged_slots.h"
 
 namespace qv {
 
@@ -23,7 +23,7 @@ public:
         : settings_(settings), run_(run), screen_(screen), input_(input), mouse_(mouse) {}
 
     // pmode, the window box and the cursor are as they were afterwards.
-    Refresh runPreview(PrintFileSource& source);
+    Refresh runPreview(TaggedSlots& source);
 
 private:
     void drawWindow(const std::string& name);

@@ -74,7 +74,7 @@ bool PrintRun::isEsc(KeyCode k) const {
 
 // A run before this one leaves its walk, range and failure flags behind; with
 // them the next run would stop after one file or write nothing.
-void PrintRun::beginRun(RunKind kind, PrintFileSource& source) {
+void PrintRun::beginRun(RunKind kind, TaggedSlots& source) {
     source_ = &source;
     job_.runKind = kind;
     job_.stopRequest = StopRequest::none;
@@ -88,7 +88,7 @@ void PrintRun::beginRun(RunKind kind, PrintFileSource& source) {
     output_.emptyOutputBuffer();
 }
 
-void PrintRun::startPrintRun(PrintFileSource& source, bool withPageRange) {
+void PrintRun::startPrintRun(TaggedSlots& source, bool withPageRange) {
     beginRun(RunKind::print, source);
     job_.rangeActive = withPageRange;
 
@@ -120,7 +120,7 @@ void PrintRun::startPrintRun(PrintFileSource& source, bool withPageRange) {
     source_ = nullptr;
 }
 
-bool PrintRun::redirectToFile(PrintFileSource& source) {
+bool PrintRun::redirectToFile(TaggedSlots& source) {
     // No sheet prompts while the output goes to a file; the setting is put back after.
     const std::uint8_t savedSingleSheet = settings_.singleSheet();
     settings_.setSingleSheet(0);
@@ -154,7 +154,7 @@ bool PrintRun::redirectToFile(PrintFileSource& source) {
     return opened;
 }
 
-bool PrintRun::previewPass(PrintFileSource& source, int countRow, int countCol) {
+bool PrintRun::previewPass(TaggedSlots& source, int countRow, int countCol) {
     countRow_ = countRow;
     countCol_ = countCol;
     closeInput();
@@ -240,14 +240,14 @@ void PrintRun::runPrintJob(RunKind kind) {
 // Finds the next file of the run into fileName and copiesLeft; false when the
 // run is over or was cancelled.
 bool PrintRun::takeNextFile() {
-    std::string name;
-    std::uint8_t copies = 1;
-    if (!job_.rangeActive && source_->nextTagged(name, copies)) {
+    if (const std::optional<TaggedFile> tagged =
+            job_.rangeActive ? std::nullopt : source_->nextTagged()) {
+        source_->untagFound();
         job_.taggedSeen = true;
-        job_.fileName = name;
+        job_.fileName = tagged->name;
         // A redirect run always writes one copy.
-        job_.copiesLeft = job_.runKind == RunKind::redirect ? 1 : copies;
-        showCopies(screen_, settings_, copies);
+        job_.copiesLeft = job_.runKind == RunKind::redirect ? 1 : tagged->copies;
+        showCopies(screen_, settings_, tagged->copies);
         return true;
     }
     job_.lastFile = true;
@@ -597,7 +597,7 @@ void PrintRun::drawProgress(std::size_t count) {
     platform_.wait.present();
 }
 
-void PrintRun::askCopies(PrintFileSource& source) {
+void PrintRun::askCopies(TaggedSlots& source) {
     const std::uint8_t attr = settings_.mark();
     screen_.openFramedWindow(1, 5, 3, 27, attr, attr);
     screen_.putStringAt(2, 6, "How many copies?", attr);

@@ -10,9 +10,9 @@
 #include "platform/keyboard.h"
 #include "printing/line_formatter.h"
 #include "printing/page_layout.h"
-#include "printing/print_file_source.h"
 #include "printing/print_job.h"
 #include "printing/printer_output.h"
+#include "screen/tagged_slots.h"
 
 namespace qv {
 
@@ -38,14 +38,14 @@ public:
              Input& input, Mouse& mouse, DateTime& dateTime, PrinterOutput& output);
 
     // A print run to the output target; Ctrl-P asks for a page range first.
-    void startPrintRun(PrintFileSource& source, bool withPageRange);
+    void startPrintRun(TaggedSlots& source, bool withPageRange);
     // The print menu's Redirect item: a run into a file asked for. True when
     // the file list is to be read again.
-    bool redirectToFile(PrintFileSource& source);
+    bool redirectToFile(TaggedSlots& source);
     // The files and copies of the run under way, from its source.
     void runPrintJob(RunKind kind);
     // The copy count of the slot under the source's cursor.
-    void askCopies(PrintFileSource& source);
+    void askCopies(TaggedSlots& source);
     // True when the sheet was refused (Esc).
     bool sheetPrompt() override;
 
@@ -53,7 +53,7 @@ public:
     // formatted in the current pmode and counted, nothing is written, the count
     // shows at (countRow, countCol) and an empty last page is not counted.
     // False when Esc stopped it.
-    bool previewPass(PrintFileSource& source, int countRow, int countCol);
+    bool previewPass(TaggedSlots& source, int countRow, int countCol);
     void setInspection(FileInspection* inspection) { inspection_ = inspection; }
 
     void checkStopKey() override;
@@ -65,7 +65,7 @@ public:
 
 private:
     enum class FileEnd { next, endRun };
-    void beginRun(RunKind kind, PrintFileSource& source);
+    void beginRun(RunKind kind, TaggedSlots& source);
     // Both answer false when cancelled with Esc.
     bool askPageRange();
     bool confirmSingleFile();
@@ -89,7 +89,7 @@ private:
     Mouse& mouse_;
     DateTime& dateTime_;
     PrinterOutput& output_;
-    PrintFileSource* source_ = nullptr;  // of the run under way
+    TaggedSlots* source_ = nullptr;  // of the run under way
     PageLayout layout_;
     LineFormatter formatter_;
     FileInspection* inspection_ = nullptr;

@@ -198,7 +198,7 @@ TEST_F(MainLoopTest, ViewCommandRunsTheViewerAndSuppressesTheSortWindow) {
     press("v");
     EXPECT_TRUE(runLoop());
     EXPECT_EQ(viewer.seen, std::vector<Command>{Command::viewFile});
-    EXPECT_TRUE(app().fileList.suppressSortState);
+    EXPECT_TRUE(app().fileList.sortStateQuiet());
 }
 
 TEST_F(MainLoopTest, RedirectOnADirectoryShowsNotValid) {

@@ -15,20 +15,20 @@ void setMask(SettingsRecord& s, const char* mask) {
     std::memcpy(m.data(), mask, std::strlen(mask));
 }
 
-// The host returns names in its own order, so the sort tests fill the table directly.
+// The host returns names in its own order, so the sort tests sort blocks of their own.
 class SortTest : public ListTest {
 protected:
-    void load(const Names& names) {
-        auto& list = app().fileList;
-        list.entryCount = 0;
-        for (const auto& n : names) {
-            list.entries[list.entryCount++] = FileEntry::fromName(n);
-        }
-    }
     Names sorted(const Names& names, bool fileBlock) {
-        load(names);
-        app().fileList.sortBlock(0, names.size(), fileBlock);
-        return tableNames();
+        std::vector<FileEntry> block;
+        for (const auto& n : names) {
+            block.push_back(FileEntry::fromName(n));
+        }
+        app().fileList.sortBlock(block, fileBlock);
+        Names out;
+        for (const FileEntry& e : block) {
+            out.push_back(e.str());
+        }
+        return out;
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(ListTest, SubdirectoryListsDotEntriesFirstAndDirectoriesBeforeFiles) {
     ASSERT_TRUE(app().platform.files.changeDirectory("\\SUB"));
     build();
     EXPECT_EQ(tableNames(), (Names{"$FIRST", ".", "..", "INNER", "A.TXT", "B.TXT"}));
-    EXPECT_EQ(app().fileList.filesStart, 4u);
+    EXPECT_EQ(app().fileList.filesStart(), 4u);
 }
 
 TEST_F(ListTest, MaskHidesDirectoriesAndFilesAlike) {
@@ -140,8 +140,8 @@ TEST_F(ListTest, NamesThatAreNot83ShowAsTheirAliases) {
 TEST_F(ListTest, FiveThousandEntriesFillTheTableAndStop) {
     makeFiles(5000);
     build();
-    EXPECT_EQ(app().fileList.entryCount, kFileListCapacity);
-    EXPECT_TRUE(app().fileList.truncated);
+    EXPECT_EQ(app().fileList.entryCount(), kFileListCapacity);
+    EXPECT_TRUE(app().fileList.truncated());
     EXPECT_EQ(pageNames().size(), 114u);
     // Sorted: the first names of the (truncated) table in order.
     const Names names = tableNames();

@@ -43,8 +43,8 @@ protected:
     // The table's names in order.
     std::vector<std::string> tableNames() {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < app().fileList.entryCount; ++i) {
-            names.push_back(app().fileList.entries[i].str());
+        for (std::size_t i = 0; i < app().fileList.entryCount(); ++i) {
+            names.push_back(app().fileList.entry(i).str());
         }
         return names;
     }

@@ -40,27 +40,25 @@ TEST_F(PageTest, CursorRules) {
         {25, {12, 1}, key::End, {10, 14}, "End on the last slot drawn"},
         {25, {10, 14}, key::Home, {5, 1}, "Home"},
     };
-    makeFiles(114);
-    build();
     for (const auto& c : cases) {
-        // Shorten the page to the case's entries by blanking the rest.
-        build();
-        for (int i = c.entries; i < 114; ++i) {
-            const SlotPos p{5 + i % 19, 1 + 13 * (i / 19)};
-            app().screen.fillRect(p.row, p.col, p.row, p.col + 12, 0x07);
+        SimApp fresh;
+        for (int i = 0; i < c.entries; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "F%04d.TXT", i);
+            fresh.writeFile(name, "x");
         }
-        const int last = c.entries - 1;
-        app().fileList.lastSlotRow = 5 + last % 19;
-        app().fileList.lastSlotCol = 1 + 13 * (last / 19);
-        app().listPage.cursor = c.start;
-        keys({c.key});
-        EXPECT_EQ(cursor(), c.expected) << c.what;
+        App& a = fresh.app();
+        fresh.run([&] { a.mainLoop.rebuild(); });
+        a.listPage.cursor = c.start;
+        fresh.key(c.key);
+        fresh.run([&] { a.listKeys.run(); });
+        EXPECT_EQ(a.listPage.cursor, c.expected) << c.what;
     }
 }
 
 TEST_F(PageTest, EmptyDirectoryIgnoresTheTagKey) {
     build();
-    EXPECT_EQ(app().fileList.entryCount, 0);
+    EXPECT_EQ(app().fileList.entryCount(), 0u);
     t.key(key::Space);
     // Handed back to the main loop, which ignores it.
     EXPECT_FALSE(t.run([&] { app().listKeys.run(); }));

@@ -44,6 +44,19 @@ TEST_F(PrintMenuTest, PreviewKeepsTheMenusState) {
     }
 }
 
+// The menu's box covers the cursor's slot: the preview still names its file.
+TEST_F(PrintMenuTest, PreviewFromTheMenuNamesTheFileUnderItsBox) {
+    makeFiles(60);
+    for (int i = 0; i < 40; ++i) {
+        press({key::Down});
+    }
+    press("p");
+    press({key::alt('p')});
+    EXPECT_TRUE(runLoop());
+    EXPECT_EQ(cursor(), (SlotPos{7, 27}));
+    EXPECT_EQ(t.row(16).substr(1, 12), "F0039.TXT   ");
+}
+
 TEST_F(PrintMenuTest, MarginsByMAndF2ThenTheMenuAgain) {
     for (const KeyCode k : {key::ofChar('m'), key::F(2)}) {
         SimApp m;

@@ -2,33 +2,40 @@
 // the test's choosing in place of the list page.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "printing/print_file_source.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
+#include "screen/tagged_slots.h"
 #include "support/sim_app.h"
 
 namespace qv::test {
 
-class FakeSource : public PrintFileSource {
+class FakeSource : public TaggedSlots {
 public:
     std::vector<std::pair<std::string, std::uint8_t>> tagged;
     std::string cursorName = "A.TXT";
     std::uint8_t cursorCopies = 1;
     int redraws = 0;
     std::size_t walk = 0;
+    std::size_t found = 0;
 
     void startWalk() override { walk = 0; }
-    bool nextTagged(std::string& name, std::uint8_t& copies) override {
+    std::optional<TaggedFile> nextTagged() override {
         if (walk >= tagged.size())
-            return false;
-        name = tagged[walk].first;
-        copies = tagged[walk].second;
-        tagged.erase(tagged.begin() + static_cast<std::ptrdiff_t>(walk));
-        return true;
+            return std::nullopt;
+        found = walk++;
+        return TaggedFile{tagged[found].first, tagged[found].second};
+    }
+    // An untagged file leaves the list.
+    void untagFound() override {
+        tagged.erase(tagged.begin() + static_cast<std::ptrdiff_t>(found));
+        walk = found;
     }
     std::vector<std::string> taggedNames() override {
         std::vector<std::string> names;
@@ -39,8 +46,9 @@ public:
     std::string nameUnderCursor() override { return cursorName; }
     int cursorRow() override { return 5; }
     int cursorCol() override { return 1; }
-    bool cursorSlotTagged() override { return false; }
     void setCopiesUnderCursor(std::uint8_t copies) override { cursorCopies = copies; }
+    void markDeletedUnderCursor() override { ADD_FAILURE() << "a print run deletes nothing"; }
+    void repaintSlots() override { ADD_FAILURE() << "a print run repaints only what it untags"; }
     void redrawList() override { ++redraws; }
 };
 
