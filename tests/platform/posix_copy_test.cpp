@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,7 +15,9 @@
 
 #include "platform/host/posix/no_replace.h"
 #include "platform/host/posix/posix_dos_files.h"
+#include "platform/host/terminal/terminal_backend.h"
 #include "platform/posix_temp_tree.h"
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/require.h"
 
@@ -243,6 +249,52 @@ TEST_F(PosixCopy, CopyFileTimeToTheNanosecond) {
     ASSERT_EQ(::stat((tree / "copy.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 981201722);
     EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+}
+
+// An end signal while a copy is open ends the program by that signal at its
+// next input pump, the terminal restored and the scratch file gone.
+TEST_F(PosixCopy, AnEndSignalDuringACopyLeavesNoScratchFile) {
+    using namespace std::chrono_literals;
+    tree.file("src.bin", std::string(100000, 's'));
+    tree.dir("dest");
+    PosixConfig config;
+    config.drives = {{'C', tree.path()}};
+    config.startDirectory = tree.path();
+    files.reset();
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const test::ChildTerminal tty;
+        termios before{};
+        ASSERT_EQ(::tcgetattr(tty.slaveFd(), &before), 0);
+        test::ChildProcess child([&](test::ChildProcess& self) {
+            term::TerminalBackend backend;
+            if (!tty.start(backend))
+                return;
+            PosixDosFiles view(config);
+            FileHandle from = kNoHandle;
+            FileHandle to = kNoHandle;
+            std::vector<std::uint8_t> buffer(4096);
+            CopyStep step;
+            if (!view.open("SRC.BIN", OpenMode::read, from) ||
+                !view.createCopy({"DEST", "copy.bin"}, from, to) ||
+                !view.copyData(from, to, buffer, step))
+                return;
+            self.say("copying ");
+            for (;;)
+                backend.waitForInput();
+        });
+        ASSERT_EQ(child.heard(10s, "copying "), "copying ");
+        ASSERT_EQ(entries("dest").size(), 1u);  // the scratch file
+        ::kill(child.pid(), sig);
+        const std::optional<int> status = child.wait(10s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+        EXPECT_TRUE(entries("dest").empty());
+        termios after{};
+        ASSERT_EQ(::tcgetattr(tty.slaveFd(), &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+    }
 }
 
 // Both ways of renaming without replacing: a taken name is refused and both

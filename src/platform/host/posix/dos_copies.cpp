@@ -156,12 +156,7 @@ DosStatus DosCopies::create(const CopyTarget& target, FileHandle source, FileHan
     if (copy.replaces) {
         ::fchmod(fd, mode);  // whatever the umask
     }
-    handle = files_.addDiskFile(fd, OpenMode::write);
-    OpenFile* file = files_.find(handle);
-    // A copy writes in steps of its own size; bytes held back would show a
-    // full disk only at the close, as a failed write.
-    file->io.goDirect();
-    file->copy = std::move(copy);
+    handle = files_.addCopy(fd, std::move(copy));
     return DosStatus::success();
 }
 
@@ -222,12 +217,11 @@ DosStatus DosCopies::copyFileTime(FileHandle from, FileHandle to) {
 }
 
 DosStatus DosCopies::finish(FileHandle h, bool keep) {
-    OpenFile* file = files_.find(h);
-    if (file == nullptr || !file->copy) {
+    const std::optional<PendingCopy> taken = files_.takeCopy(h);
+    if (!taken) {
         return DosStatus::failure(dos::invalidHandle);
     }
-    const PendingCopy copy = std::move(*file->copy);
-    file->copy.reset();
+    const PendingCopy& copy = *taken;
     DosStatus status = service_.close(h);
     if (keep && status) {
         // A destination that did not exist when the copy began is not

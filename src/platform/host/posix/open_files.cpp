@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/dos_stamp.h"
@@ -18,6 +20,8 @@ constexpr std::uint16_t kSeekError = 25;
 constexpr FileHandle kFirstHandle = 5;  // 0 to 4 are DOS's standard handles
 
 }  // namespace
+
+OpenFiles::OpenFiles() : cleanup_([this] { removeScratchFiles(); }) {}
 
 OpenFiles::~OpenFiles() {
     // Nobody is left to report a failed close to.
@@ -62,6 +66,46 @@ FileHandle OpenFiles::addDiskFile(int fd, OpenMode mode) {
         }
     }
     return add(std::move(file));
+}
+
+FileHandle OpenFiles::addCopy(int fd, PendingCopy copy) {
+    const FileHandle h = addDiskFile(fd, OpenMode::write);
+    OpenFile& file = files_.at(h);
+    // A copy writes in steps of its own size; bytes held back would show a
+    // full disk only at the close, as a failed write.
+    file.io.goDirect();
+    file.copy = std::move(copy);
+    guardCopies();
+    return h;
+}
+
+std::optional<PendingCopy> OpenFiles::takeCopy(FileHandle h) {
+    OpenFile* file = find(h);
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<PendingCopy> copy = std::exchange(file->copy, std::nullopt);
+    guardCopies();
+    return copy;
+}
+
+void OpenFiles::guardCopies() {
+    const bool copying =
+        std::any_of(files_.begin(), files_.end(), [](const auto& f) { return f.second.copy; });
+    if (copying && !deferral_) {
+        deferral_.emplace();
+    } else if (!copying) {
+        deferral_.reset();
+    }
+}
+
+// An end signal came: a copy cut short leaves nothing behind.
+void OpenFiles::removeScratchFiles() const {
+    for (const auto& [handle, file] : files_) {
+        if (file.copy) {
+            ::unlink(file.copy->scratch.c_str());
+        }
+    }
 }
 
 // A handle opened on a file, or a listing's size and date, sees it whole.
@@ -129,6 +173,9 @@ DosStatus OpenFiles::close(FileHandle h) {
     }
     OpenFile file = std::move(it->second);
     files_.erase(it);
+    if (file.copy) {
+        guardCopies();
+    }
     if (file.port) {
         return file.port->close();
     }

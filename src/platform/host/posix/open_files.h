@@ -15,6 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/host/posix/file_buffer.h"
 #include "platform/host/posix/port_stream.h"
+#include "platform/host/signals/end_signal.h"
 
 namespace qv {
 
@@ -38,7 +39,7 @@ struct OpenFile {
 
 class OpenFiles {
 public:
-    OpenFiles() = default;
+    OpenFiles();
     // Files left open at the end are closed.
     ~OpenFiles();
     OpenFiles(const OpenFiles&) = delete;
@@ -48,6 +49,12 @@ public:
     // The open disk file fd (owned from now on), buffered unless another
     // handle has the same file open.
     FileHandle addDiskFile(int fd, OpenMode mode);
+    // The scratch file fd of a copy, written unbuffered. While a copy is
+    // open, an end signal waits for the next input pump, and its scratch file
+    // goes before the program ends.
+    FileHandle addCopy(int fd, PendingCopy copy);
+    // The copy leaves the handle, to be closed as a plain file.
+    std::optional<PendingCopy> takeCopy(FileHandle h);
     // nullptr for a handle that is not open.
     OpenFile* find(FileHandle h);
     // Whatever looks at a file next finds every byte written to it so far.
@@ -64,7 +71,13 @@ public:
     bool sameFile(FileHandle a, FileHandle b);
 
 private:
+    // Holds off end signals exactly while a copy is open.
+    void guardCopies();
+    void removeScratchFiles() const;
+
     std::map<FileHandle, OpenFile> files_;
+    std::optional<host::EndSignalDeferral> deferral_;
+    host::EndCleanup cleanup_;
 };
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-// An end signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that comes while the program
+// An end signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT ...) that comes while the program
 // has work out that must not be left half done, a print job on the spooler,
 // waits until that work is undone: the terminal's handler records it instead
 // of ending the program, which acts on it at the next place it can (its input

@@ -25,8 +25,13 @@ namespace {
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-constexpr std::array kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default ends the program ends it through the terminal's
+// restore, but for the two ignored: a write beyond the file-size limit, or to
+// a pipe nobody reads, fails as the write it is (a full disk, a device fault).
+constexpr std::array kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                      SIGILL,  SIGTRAP, SIGSYS, SIGXCPU};
+constexpr std::array kIgnoredSignals = {SIGXFSZ, SIGPIPE};
 
 // What the signal handlers need, prepared while the terminal is taken over. A
 // handler may only write bytes and set the tty modes, so everything is in place.
@@ -79,6 +84,21 @@ void onFatalSignal(int sig) {
     // SA_RESETHAND made the action the default again; SA_NODEFER lets it land now.
     restoreFromHandler();
     ::raise(sig);
+}
+
+template <std::size_t N>
+void installAll(const std::array<int, N>& signals, const struct sigaction& action,
+                std::array<struct sigaction, N>& old) {
+    for (std::size_t i = 0; i < N; ++i) {
+        ::sigaction(signals[i], &action, &old[i]);
+    }
+}
+
+template <std::size_t N>
+void restoreAll(const std::array<int, N>& signals, const std::array<struct sigaction, N>& old) {
+    for (std::size_t i = 0; i < N; ++i) {
+        ::sigaction(signals[i], &old[i], nullptr);
+    }
 }
 
 void onResize(int) {
@@ -173,6 +193,7 @@ struct TerminalSession::Impl {
     termios raw{};
     std::array<struct sigaction, kEndSignals.size()> oldEnd{};
     std::array<struct sigaction, kFatalSignals.size()> oldFatal{};
+    std::array<struct sigaction, kIgnoredSignals.size()> oldIgnored{};
     struct sigaction oldWinch {};
     struct sigaction oldCont {};
     struct sigaction oldStop {};
@@ -226,15 +247,13 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
         // No SA_RESTART: a wait the signal cuts short returns, so that a
         // signal left waiting is acted on at once.
         sa.sa_flags = 0;
-        for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-            ::sigaction(kEndSignals[i], &sa, &impl_->oldEnd[i]);
-        }
+        installAll(kEndSignals, sa, impl_->oldEnd);
         sa.sa_handler = onFatalSignal;
         sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-        for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-            ::sigaction(kFatalSignals[i], &sa, &impl_->oldFatal[i]);
-        }
+        installAll(kFatalSignals, sa, impl_->oldFatal);
         sa.sa_flags = 0;
+        sa.sa_handler = SIG_IGN;
+        installAll(kIgnoredSignals, sa, impl_->oldIgnored);
         sa.sa_handler = onResize;
         ::sigaction(SIGWINCH, &sa, &impl_->oldWinch);
         sa.sa_handler = onContinue;
@@ -340,12 +359,9 @@ TerminalSession::~TerminalSession() {
     }
     gRestore.ttyFd = -1;
     if (signals_) {
-        for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-            ::sigaction(kEndSignals[i], &impl_->oldEnd[i], nullptr);
-        }
-        for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-            ::sigaction(kFatalSignals[i], &impl_->oldFatal[i], nullptr);
-        }
+        restoreAll(kEndSignals, impl_->oldEnd);
+        restoreAll(kFatalSignals, impl_->oldFatal);
+        restoreAll(kIgnoredSignals, impl_->oldIgnored);
         ::sigaction(SIGWINCH, &impl_->oldWinch, nullptr);
         ::sigaction(SIGCONT, &impl_->oldCont, nullptr);
         ::sigaction(SIGTSTP, &impl_->oldStop, nullptr);
