@@ -9,6 +9,7 @@ set -euo pipefail
 # Low to high; the folders of one entry share a level and keep out of each
 # other's headers. Subfolders count as their top folder (platform/host is
 # platform). src/main.cpp sits above them all and may include anything.
+# CMakeLists.txt builds one library per folder, linked in the same order.
 layers=(
   "platform"
   "settings"

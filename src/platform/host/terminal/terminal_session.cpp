@@ -145,6 +145,12 @@ bool canAddressCursor(const char* name, int fd) {
     return can;
 }
 
+// The terminal type for a message: the one asked for, or else TERM's.
+std::string typeName(const char* name) {
+    const char* term = name != nullptr ? name : std::getenv("TERM");
+    return term != nullptr ? term : "";
+}
+
 std::string capability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
@@ -215,8 +221,7 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
     }
     const char* name = streams.termName.empty() ? nullptr : streams.termName.c_str();
     if (!canAddressCursor(name, streams.outFd)) {
-        const char* term = name != nullptr ? name : std::getenv("TERM");
-        error = std::string("terminal type \"") + (term != nullptr ? term : "") +
+        error = "terminal type \"" + typeName(name) +
                 "\" cannot move the cursor (it has no cup capability)";
         return false;
     }
@@ -263,8 +268,7 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
     }
     impl_->screen = newterm(name, impl_->out, impl_->in);
     if (impl_->screen == nullptr) {
-        const char* term = name != nullptr ? name : std::getenv("TERM");
-        error = std::string("unknown terminal type \"") + (term != nullptr ? term : "") + "\"";
+        error = "unknown terminal type \"" + typeName(name) + "\"";
         return false;
     }
     set_term(impl_->screen);
