@@ -18,7 +18,7 @@ struct SetupScreens {
                  const MenuBar& bar, MainScreenParts& mainScreen, const StartupState& startup,
                  SettingToggles& toggles, PrintSettings& print, Commands& commands)
         : colors(settings, screen, input, mouse),
-          boxChars(settings, screen, input, mouse),
+          boxChars(settings, screen, input),
           printerCodes(settings, screen, input, mouse),
           presets(settings, screen, input),
           mouse(settings, screen, input, mouse),
