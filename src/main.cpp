@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "app/startup.h"
 #include "platform/host/host_platform.h"
-#include "platform/host/terminal/cp437_glyphs.h"
 
 namespace {
 
@@ -30,28 +29,6 @@ constexpr const char* kHelp =
     "  QUENVARIL_COM1     COM1 (and AUX), likewise (default /dev/ttyS0)\n"
     "  NO_COLOR           show the monochrome display\n"
     "  ESCDELAY           milliseconds that tell a lone Esc from Alt+key (25)\n";
-
-// The last frame as plain text, down to its last non-blank row: the program's
-// screen leaves with the terminal's alternate screen, so the sign-off is
-// written again on the normal one.
-std::string lastFrameText(const qv::VideoBuffer& video) {
-    std::string text;
-    std::string pending;
-    for (int row = 0; row < qv::kScreenRows; ++row) {
-        std::string line;
-        for (int col = 0; col < qv::kScreenCols; ++col) {
-            qv::term::appendUtf8(line, qv::term::cp437ToUnicode(video.at(row, col).ch));
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        pending += line;
-        pending += '\n';
-        if (!line.empty()) {
-            text += pending;
-            pending.clear();
-        }
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -79,8 +56,6 @@ int main(int argc, char** argv) {
         qv::App app(host.platform());
         code = app.lifecycle.run();
     }
-    const std::string farewell = lastFrameText(host.platform().video.buffer());
     host.stop();
-    std::fputs(farewell.c_str(), stdout);
     return code;
 }

@@ -80,6 +80,8 @@ void MainLoop::rebuild() {
 void MainLoop::idle() {
     mouse_.mouseMoveTo(mouseX_, mouseY_);
     input_.flushKeys();
+    // After the flush: what is typed while it shows is the user's next key.
+    fileList_.holdChangedSortState();
 }
 
 void MainLoop::run() {

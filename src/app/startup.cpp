@@ -142,6 +142,8 @@ void Startup::showTitleScreen() {
             input_.flushKeys();
             input_.waitKeyOrClick();
         }
+        // The click that dismisses the title must not act on the list.
+        mouse_.waitButtonsUp();
     }
     screen.currentAttr = 0x30;
 }
@@ -171,7 +173,7 @@ void Startup::showEnvironmentErrorBox() {
         "Press a key.");
     screen.moveTo(14, 9);
     screen.putString(state_.settingsPath);
-    input_.waitKeyOrClick();
+    input_.waitKeyOrClickReleased();
     screen.closeWindow();
     screen.moveTo(row, col);
 }

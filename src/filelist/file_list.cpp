@@ -24,6 +24,8 @@ constexpr std::uint16_t kDirectoryKeyLength = 8;
 // The sort-state window.
 constexpr int kSortTop = 1, kSortLeft = 29, kSortBottom = 3, kSortRight = 51;
 constexpr int kSortTextRow = 2, kSortTextCol = 31;
+// A read takes no time here: without a pause the window would never be seen.
+constexpr unsigned kSortStateHundredths = 60;
 
 constexpr const char* kSortTexts[] = {"Alpha sort on", "Extension sort on", "Sorting off "};
 
@@ -117,6 +119,24 @@ void FileList::cycleSortMode() {
     settings_.setSortMode(mode);
     settings_.setSortMessage(mode);
     showSortState();
+    sortStateDue_ = true;
+}
+
+void FileList::holdChangedSortState() {
+    if (!std::exchange(sortStateDue_, false)) {
+        return;
+    }
+    const WindowBox savedBox = screen_.windowBox;
+    const std::uint8_t savedAttr = screen_.currentAttr;
+    screen_.windowBox = WindowBox{kSortLeft, kSortTop, kSortRight, kSortBottom};
+    const bool opened = screen_.openWindow();
+    showSortState();
+    input_.delayHundredths(kSortStateHundredths);
+    if (opened) {
+        screen_.closeWindow();
+    }
+    screen_.windowBox = savedBox;
+    screen_.currentAttr = savedAttr;
 }
 
 bool FileList::keyGreater(const FileEntry& a, const FileEntry& b, bool extensionKeys) {

@@ -59,6 +59,10 @@ public:
     void cycleSortMode();
     void syncSortMessage();
     void showSortState();
+    // After Ctrl-X: the new mode's window over the list read in that order,
+    // long enough to be read, then the cells under it back. Keys typed
+    // meanwhile stay waiting.
+    void holdChangedSortState();
     // The sort mode as it counts: a value above 2 counts as alpha.
     SortMode sortMode() const;
     static const char* sortText(SortMode mode);
@@ -81,6 +85,7 @@ private:
     bool sortStateQuiet_ = false;
     int failedReadsInRow_ = 0;
     bool retryRead_ = false;
+    bool sortStateDue_ = false;
 };
 
 }  // namespace qv

@@ -83,6 +83,14 @@ std::optional<KeyCode> Input::waitKeyOrClick() {
     }
 }
 
+std::optional<KeyCode> Input::waitKeyOrClickReleased() {
+    const std::optional<KeyCode> k = waitKeyOrClick();
+    if (!k) {
+        mouse_.waitButtonsUp();
+    }
+    return k;
+}
+
 std::uint8_t Input::toUpper(std::uint8_t ch) {
     return (ch >= 'a' && ch <= 'z') ? static_cast<std::uint8_t>(ch - 0x20) : ch;
 }
@@ -136,6 +144,8 @@ void Input::readLine(LineBuffer& buffer, std::optional<KeyCode> pending) {
     const std::size_t capacity = buffer.usableCapacity();
     for (;;) {
         if (rightButtonHeld()) {
+            // The press that cancels must not act on what lies below.
+            mouse_.waitButtonsUp();
             buffer.length = LineBuffer::kCancelled;
             return;
         }

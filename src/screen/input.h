@@ -40,6 +40,9 @@ public:
     void flushKeys();
     // A key (taken), or nothing when a mouse button is held.
     std::optional<KeyCode> waitKeyOrClick();
+    // As waitKeyOrClick, but a button ends the wait once it is released, so
+    // the click that closes a screen acts on nothing below it.
+    std::optional<KeyCode> waitKeyOrClickReleased();
     static std::uint8_t toUpper(std::uint8_t ch);
     // Yes/no question: Y is true; N or Esc false; other keys are ignored.
     bool askYesNo();

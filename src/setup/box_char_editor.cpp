@@ -1,7 +1,6 @@
 #include "setup/box_char_editor.h"
 
 #include "screen/input.h"
-#include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 #include "setup/setup_screen.h"
@@ -33,7 +32,6 @@ bool BoxCharEditor::askEntry(std::size_t entry) {
     LineBuffer line(1);
     input_.readLine(line);
     if (line.cancelled()) {
-        mouse_.waitButtonsUp();  // a right button that cancels closes nothing more
         return false;
     }
     if (line.length == 1) {

@@ -10,7 +10,6 @@ namespace qv {
 class SettingsRecord;
 class TextScreen;
 class Input;
-class Mouse;
 
 // The line character each of the first eleven entries stands for, in entry order.
 inline constexpr std::array<std::uint8_t, 11> kBoxEntryChars = {218, 191, 192, 217, 197, 179,
@@ -20,8 +19,8 @@ inline constexpr std::size_t kOtherCharsEntry = 11;
 
 class BoxCharEditor {
 public:
-    BoxCharEditor(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse)
-        : settings_(settings), screen_(screen), input_(input), mouse_(mouse) {}
+    BoxCharEditor(SettingsRecord& settings, TextScreen& screen, Input& input)
+        : settings_(settings), screen_(screen), input_(input) {}
 
     // Entries changed before an Esc stay changed.
     void run();
@@ -33,7 +32,6 @@ private:
     SettingsRecord& settings_;
     TextScreen& screen_;
     Input& input_;
-    Mouse& mouse_;
 };
 
 }  // namespace qv

@@ -55,9 +55,7 @@ Refresh MouseScreens::askMouseScrollSpeed() {
     input_.readLine(input_.numberBuffer);
     screen_.hideCursor();
     const LineBuffer& line = input_.numberBuffer;
-    if (line.cancelled()) {
-        mouse_.waitButtonsUp();  // the right button that cancels acts on nothing below
-    } else if (line.length > 0) {
+    if (!line.cancelled() && line.length > 0) {
         if (const auto value = input_.parseNumber()) {
             settings_.setMouseScrollSpeed(
                 static_cast<std::uint8_t>(std::min<unsigned>(*value, kMaxScrollSpeed)));

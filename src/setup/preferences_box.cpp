@@ -15,7 +15,7 @@ Refresh PreferencesBox::open() {
         screen_.hideCursor();
     };
     input_.flushKeys();
-    const auto first = input_.waitKeyOrClick();
+    const auto first = input_.waitKeyOrClickReleased();
     if (!first || Input::toUpper(key::charOf(*first)) != 'R') {
         restore();
         return Refresh::none;

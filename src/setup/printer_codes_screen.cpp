@@ -81,7 +81,6 @@ PrinterCodesScreen::Entry PrinterCodesScreen::readCode(int top, std::uint8_t& co
         screen_.hideCursor();
         const LineBuffer& line = input_.numberBuffer;
         if (line.cancelled()) {
-            mouse_.waitButtonsUp();  // a right button that cancels closes nothing more
             return Entry::cancelled;
         }
         if (line.length == 0) {

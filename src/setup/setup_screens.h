@@ -18,7 +18,7 @@ struct SetupScreens {
                  const MenuBar& bar, MainScreenParts& mainScreen, const StartupState& startup,
                  PrintSettings& print, Commands& commands)
         : colors(settings, screen, input, mouse),
-          boxChars(settings, screen, input, mouse),
+          boxChars(settings, screen, input),
           printerCodes(settings, screen, input, mouse),
           presets(settings, screen, input),
           mouseScreens(settings, screen, input, mouse),

@@ -57,6 +57,48 @@ TEST_F(SortTest, SortingOffKeepsOrderButStillShowsTheWindow) {
     EXPECT_EQ(t.row(2).substr(31, 12), "Sorting off ");
 }
 
+// Ctrl-X's window stands over the list read in the new order for at least 0.6 s,
+// and the key typed while it shows is acted on.
+TEST(SortWindow, ShownLongEnoughToBeReadKeepingTheNextKey) {
+    const char* texts[] = {"Extension sort on", "Sorting off      ", "Alpha sort on    "};
+    for (int presses = 1; presses <= 3; ++presses) {
+        SimApp t;
+        t.writeFile("B.TXT", "b");
+        t.writeFile("A.DOC", "a");
+        const std::string text = texts[presses - 1];
+        auto shown = [&] { return t.row(2).substr(31, text.size()) == text; };
+        std::uint64_t from = 0, until = 0;
+        bool typed = false;
+        t.sim().clock.onSleep = [&] {
+            if (!shown()) {
+                return;
+            }
+            if (!typed && presses == 3) {
+                t.sim().typeAhead(key::Down);  // typed while the window shows
+                typed = true;
+            }
+            from = from != 0 ? from : t.sim().clock.elapsed() + 1;
+        };
+        t.sim().wait.onFrame = [&] {
+            if (from != 0 && until == 0 && !shown()) {
+                until = t.sim().clock.elapsed() + 1;
+            }
+        };
+        for (int i = 0; i < presses; ++i) {
+            t.sim().mouseMove(0, 0);
+            t.key(key::ctrl('x'));
+        }
+        t.sim().mouseMove(0, 0);
+        EXPECT_TRUE(t.run([&] { t.app().mainLoop.run(); }));
+        EXPECT_GE(until - from, 60u) << text;
+        EXPECT_EQ(t.cell(2, 29).ch, 205) << text;  // the bar's frame is back under it
+        if (presses == 3) {
+            EXPECT_EQ(t.app().listPage.cursor, (SlotPos{kFirstSlotRow + 1, kFirstSlotCol}));
+            EXPECT_EQ(t.app().listPage.slotNameAt(SlotPos{}), "A.DOC");
+        }
+    }
+}
+
 TEST_F(SortTest, CraftedKeyFieldsNeverReadPastTheName) {
     auto& s = app().settings;
     const Names names{"B", "A"};

@@ -252,6 +252,47 @@ TEST_F(TerminalBackendTest, ScreenClearedAtExitWithoutAnAlternateScreen) {
     }
 }
 
+// At exit the normal screen shows the last frame as the program left it: the
+// sign-off in its colours with the cursor after it, or a clear screen with the
+// cursor at the top left, whatever the shell had shown before.
+TEST_F(TerminalBackendTest, LastFrameStaysOnTheNormalScreenAtExit) {
+    const std::string clear = "\x1b[H\x1b[2J";
+    const std::string reset = "\x1b(B\x1b[m";
+    struct Case {
+        const char* name;
+        bool signOff;
+        int cursorRow, cursorCol;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"sign-off", true, 5, 7,
+         clear + "\x1b[5;1H" + reset + "       " + reset + "\x1b[34m\x1b[46mQuenvaril V6.3" +
+             reset + "\x1b[6;8H"},
+        {"cleared", false, 0, 0, clear + "\x1b[1;1H"},
+    };
+    for (const Case& c : cases) {
+        startOn("xterm-256color");
+        VideoBuffer& video = backend_.buffer();
+        video.cells.fill(Cell{' ', 0x07});
+        if (c.signOff) {
+            const std::string signOff = "Quenvaril V6.3";
+            for (std::size_t i = 0; i < signOff.size(); ++i) {
+                video.at(4, 7 + static_cast<int>(i)) =
+                    Cell{static_cast<std::uint8_t>(signOff[i]), 0x31};
+            }
+        }
+        video.cursorRow = c.cursorRow;
+        video.cursorCol = c.cursorCol;
+        present();
+        pty_->takeOutput();
+        backend_.stopShowingLastFrame();
+        const std::string out = pty_->takeOutput();
+        const std::size_t left = out.find("\x1b[?1049l");
+        ASSERT_NE(left, std::string::npos) << c.name;
+        EXPECT_EQ(out.substr(out.find(clear, left)), c.shown) << c.name;
+    }
+}
+
 TEST(TerminalBackendWithoutTerminal, TerminalThatCannotAddressTheCursorIsRefused) {
     auto pty = PtyPair::open(25, 80);
     ASSERT_NE(pty, nullptr);

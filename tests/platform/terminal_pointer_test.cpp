@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/host/terminal/pointer_state.h"
 
 namespace qv::term {
@@ -73,6 +76,46 @@ TEST(TerminalPointer, ButtonsHeldAndPressCounters) {
     EXPECT_EQ(p.pressCount(1), 0);
     EXPECT_EQ(p.pressCount(2), 1);
     EXPECT_EQ(p.pressCount(7), 0);
+}
+
+// A press the terminal reports outside the area the pointer is confined to is
+// ignored, where clamping it to the edge would act on what lies there.
+TEST(TerminalPointer, PressesOutsideTheConfinedAreaAreIgnored) {
+    struct Case {
+        const char* area;
+        int left, top, right, bottom;  // cells
+        int row, col;                  // the cell pressed
+        bool taken;
+    };
+    const Case cases[] = {
+        {"File menu", 30, 7, 60, 13, 3, 42, false}, {"File menu", 30, 7, 60, 13, 9, 40, true},
+        {"Quit menu", 56, 7, 79, 9, 3, 20, false},  {"Quit menu", 56, 7, 79, 9, 8, 79, true},
+        {"list", 1, 3, 78, 24, 3, 79, false},       {"list", 1, 3, 78, 24, 24, 79, false},
+        {"list", 1, 3, 78, 24, 24, 78, true},       {"list", 1, 3, 78, 24, 2, 10, false},
+    };
+    for (const Case& c : cases) {
+        PointerState p;
+        p.setHorizontalLimits(c.left * 8, c.right * 8);
+        p.setVerticalLimits(c.top * 8, c.bottom * 8);
+        p.apply({K::press, 0, c.col + 1, c.row + 1});
+        const std::string what =
+            std::string(c.area) + " " + std::to_string(c.row) + "," + std::to_string(c.col);
+        EXPECT_EQ(p.position().buttons, c.taken ? 1 : 0) << what;
+        EXPECT_EQ(p.pressCount(0), c.taken ? 1 : 0) << what;
+        p.apply({K::release, 0, c.col + 1, c.row + 1});
+        EXPECT_EQ(p.position().buttons, 0) << what;
+        // The pointer itself stops at the edge, as a confined one would.
+        EXPECT_EQ(p.row(), std::clamp(c.row, c.top, c.bottom)) << what;
+        EXPECT_EQ(p.col(), std::clamp(c.col, c.left, c.right)) << what;
+    }
+
+    // A press inside that is released outside is released all the same.
+    PointerState p;
+    p.setHorizontalLimits(8, 624);
+    p.apply({K::press, 0, 10, 10});
+    p.apply({K::release, 0, 80, 10});
+    p.position();
+    EXPECT_EQ(p.position().buttons, 0);
 }
 
 TEST(TerminalPointer, WheelNotchesAddUpUntilTaken) {

@@ -59,6 +59,7 @@ TEST_F(InputTest, CancelLeavesTheOldText) {
              s.app().mouse.resetMouse();
              s.type("77");
              s.sim().mousePress(SimButton::right);
+             s.sim().mouseRelease(SimButton::right);  // the cancel waits for it
          }},
         {"swapped left button",
          [](SimApp& s) {
@@ -66,6 +67,7 @@ TEST_F(InputTest, CancelLeavesTheOldText) {
              s.app().mouse.resetMouse();
              s.type("77");
              s.sim().mousePress(SimButton::left);
+             s.sim().mouseRelease(SimButton::left);
          }},
     };
     for (const Case& c : cases) {

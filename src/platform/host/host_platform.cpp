@@ -34,7 +34,7 @@ bool HostPlatform::start(std::string& message) {
 }
 
 void HostPlatform::stop() {
-    parts_->terminal.stop();
+    parts_->terminal.stopShowingLastFrame();
 }
 
 Platform& HostPlatform::platform() {

@@ -3,8 +3,9 @@
 //
 // Building a HostPlatform touches no terminal, so --help runs anywhere; start()
 // takes the terminal over and must succeed before the program draws or reads
-// keys (colorDisplay() is only meaningful after it). The destructor, or stop(),
-// gives the terminal back.
+// keys (colorDisplay() is only meaningful after it). stop() gives the terminal
+// back with the program's last frame on its normal screen; the destructor gives
+// it back as it was.
 #pragma once
 
 #include <memory>

@@ -25,14 +25,24 @@ void PointerState::clampToLimits() {
     y_ = std::clamp(y_, minY_, maxY_);
 }
 
+bool PointerState::withinLimits() const {
+    return x_ >= minX_ && x_ <= maxX_ && y_ >= minY_ && y_ <= maxY_;
+}
+
 void PointerState::apply(const MouseEvent& event) {
     // A terminal larger than the screen reports cells beyond it: the last cell.
     x_ = (std::clamp(event.col, 1, kScreenCols) - 1) * 8;
     y_ = (std::clamp(event.row, 1, kScreenRows) - 1) * 8;
+    // A confined pointer could never press outside its area; the terminal's
+    // can, and such a press would act at the edge it was clamped to.
+    const bool outside = !withinLimits();
     clampToLimits();
     const auto bit = static_cast<std::uint16_t>(event.button >= 0 ? 1u << event.button : 0u);
     switch (event.kind) {
         case MouseEvent::Kind::press:
+            if (outside) {
+                break;
+            }
             held_ |= bit;
             unseenPress_ |= bit;
             pendingRelease_ &= static_cast<std::uint16_t>(~bit);

@@ -4,7 +4,8 @@
 //
 // The physical pointer cannot be moved or confined on a terminal, so moveTo sets a
 // logical position that holds until the next motion report, and the limits clamp
-// every reported position, as a confined pointer stops at the area's edge.
+// every reported position, as a confined pointer stops at the area's edge. A
+// press outside the limits is ignored: it never happened to a confined pointer.
 #pragma once
 
 #include <array>
@@ -50,6 +51,7 @@ public:
 
 private:
     void clampToLimits();
+    bool withinLimits() const;
 
     int x_ = 0, y_ = 0;
     int minX_ = 0, maxX_ = kMaxX, minY_ = 0, maxY_ = kMaxY;

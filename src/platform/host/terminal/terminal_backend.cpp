@@ -75,6 +75,14 @@ void TerminalBackend::stop() {
     session_.reset();
 }
 
+void TerminalBackend::stopShowingLastFrame() {
+    if (session_ != nullptr) {
+        const FarewellStyle style{session_->displayKind(), session_->pairBase(), session_->utf8()};
+        session_->leaveWith(farewellText(video_, style, session_->codes()));
+    }
+    stop();
+}
+
 bool TerminalBackend::colorDisplay() const {
     return session_ != nullptr && session_->displayKind() != DisplayKind::monochrome;
 }

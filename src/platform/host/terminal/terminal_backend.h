@@ -64,6 +64,9 @@ public:
     // frames are not shown, no key is waiting and waits only sleep.
     bool start(const TerminalStreams& streams, std::string& error);
     void stop();
+    // The program has ended: the terminal given back with the last frame on
+    // its normal screen (platform/host/terminal/farewell.h).
+    void stopShowingLastFrame();
     bool started() const { return session_ != nullptr; }
 
     VideoBuffer& buffer() override { return video_; }

@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/host/signals/end_signal.h"
 
@@ -183,6 +185,30 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A parameterised capability; empty when the terminal has none.
+std::function<std::string(int, int)> parameterised(const char* name) {
+    return [format = capability(name)](int a, int b) {
+        const char* text = format.empty() ? nullptr : tiparm(format.c_str(), a, b);
+        return text != nullptr ? std::string(text) : std::string();
+    };
+}
+
+TerminalCodes terminalCodes() {
+    TerminalCodes codes;
+    codes.clear = capability("clear");
+    codes.reset = capability("sgr0");
+    codes.bold = capability("bold");
+    codes.blink = capability("blink");
+    codes.reverse = capability("rev");
+    codes.underline = capability("smul");
+    const auto setaf = parameterised("setaf");
+    const auto setab = parameterised("setab");
+    codes.foreground = [setaf](int colour) { return setaf(colour, 0); };
+    codes.background = [setab](int colour) { return setab(colour, 0); };
+    codes.moveTo = parameterised("cup");
+    return codes;
+}
+
 }  // namespace
 
 struct TerminalSession::Impl {
@@ -196,6 +222,8 @@ struct TerminalSession::Impl {
     // Without an alternate screen the last frame stays on the terminal: it is
     // cleared at exit, so the sign-off stands alone.
     std::string clearOnLeave;
+    TerminalCodes codes;
+    std::string farewell;
     termios raw{};
     std::array<struct sigaction, kEndSignals.size()> oldEnd{};
     std::array<struct sigaction, kFatalSignals.size()> oldFatal{};
@@ -293,6 +321,7 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
     impl_->hideCursor = capability("civis");
     impl_->showCursor = capability("cnorm") + cursorShapeUnderline();
     impl_->resetCursor = capability("Se");
+    impl_->codes = terminalCodes();
     buildRestoreSequences();
     gRestore.outFd = outFd_;
     gRestore.ttyFd = inFd_;
@@ -349,6 +378,7 @@ TerminalSession::~TerminalSession() {
         curs_set(1);
         endwin();
         writeAll(outFd_, impl_->clearOnLeave.data(), impl_->clearOnLeave.size());
+        writeAll(outFd_, impl_->farewell.data(), impl_->farewell.size());
         delscreen(impl_->screen);
     }
     if (impl_->out != nullptr) {
@@ -425,6 +455,14 @@ void TerminalSession::setCursorVisible(bool visible) {
 
 void TerminalSession::ringBell() {
     beep();
+}
+
+const TerminalCodes& TerminalSession::codes() const {
+    return impl_->codes;
+}
+
+void TerminalSession::leaveWith(std::string text) {
+    impl_->farewell = std::move(text);
 }
 
 }  // namespace qv::term

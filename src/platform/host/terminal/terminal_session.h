@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host/terminal/cell_style.h"
+#include "platform/host/terminal/farewell.h"
 
 namespace qv::term {
 
@@ -52,6 +53,10 @@ public:
     // The cursor as an underline (where the terminal can set its shape) or hidden.
     void setCursorVisible(bool visible);
     void ringBell();
+    // The terminal's sequences for the text written after the session.
+    const TerminalCodes& codes() const;
+    // Written on the normal screen once the terminal is given back.
+    void leaveWith(std::string text);
 
 private:
     TerminalSession() = default;
