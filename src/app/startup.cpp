@@ -54,8 +54,9 @@ int Startup::run() {
     state.dosMinor = platform.system.dosMinor();
     state.savedShiftFlags = platform.keyboard.shiftFlags();
     output_.refreshOutputTarget();
-    state.settingsPath =
-        buildSettingsPath(platform.system.environmentBlock(), screen.colorDisplay());
+    const std::string environment = platform.system.environmentBlock();
+    state.settingsPath = buildSettingsPath(environment, screen.colorDisplay());
+    state.settingsFolder = userSettingsFolder(environment);
     screen.hideCursor();
     dateTime_.readSystemDate();
     dateTime_.readSystemTime();
@@ -202,6 +203,8 @@ void Startup::shutDown() {
     }
     screen.windowBox = WindowBox{};
     screen.showCursor();
+    // A failure shows as the save's own.
+    static_cast<void>(makePrivateFolders(platform_.files, state.settingsFolder));
     if (!saveSettings(platform_.files, state.settingsPath, settings_)) {
         input_.beep(BeepKind::error);
         state.settingsSaveFailed = true;

@@ -27,7 +27,7 @@ fail() {
 e2e_start() {
   local dir="$1"
   shift
-  local envs=(TERM=xterm-256color LANG=C.UTF-8 "$@")
+  local envs=(TERM=xterm-256color LANG=C.UTF-8 "XDG_CONFIG_HOME=$E2E_TMP/config" "$@")
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
     "env ${envs[*]} '$QV_BIN'; echo \"exit=\$?\" > '$E2E_TMP/exit'; sleep 30"
 }
@@ -39,7 +39,7 @@ e2e_start() {
 e2e_start_job() {
   local dir="$1"
   shift
-  local envs=(TERM=xterm-256color LANG=C.UTF-8 "$@")
+  local envs=(TERM=xterm-256color LANG=C.UTF-8 "XDG_CONFIG_HOME=$E2E_TMP/config" "$@")
   cat > "$E2E_TMP/job.sh" <<JOB
 set -m
 trap : INT

@@ -81,6 +81,7 @@ public:
     DosStatus currentDirectory(int drive, std::string& path) override;
     DosStatus changeDirectory(std::string_view path) override;
     DosStatus makeDirectory(std::string_view path) override;
+    DosStatus makePrivateDirectory(std::string_view path) override;
     DosStatus removeDirectory(std::string_view path) override;
 
     // What a DOS path names on the host.
@@ -125,6 +126,7 @@ private:
     };
 
     DosStatus driveRoot(int drive, const std::string*& root);
+    DosStatus makeDirectoryWithMode(std::string_view path, mode_t mode);
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
     DosStatus openRegular(const Resolved& where, OpenMode mode, FileHandle& handle);
     FileHandle addHandle(OpenFile file);
