@@ -82,8 +82,13 @@ void MainLoop::idle() {
     input_.flushKeys();
 }
 
-void MainLoop::run() {
+void MainLoop::run(std::string_view startFile) {
     rebuild();
+    if (!startFile.empty()) {
+        listPage_.cursorToEntry(startFile);
+        listScreen_.drawListHeader();
+        listScreen_.drawTitleRow();
+    }
     while (true) {
         if (rereadDue_) {
             rebuild();

@@ -76,7 +76,7 @@ int Startup::run() {
     mouse_.setMouseArea(kListMouseArea);
     mouse_.mouseMoveTo(Mouse::cellToPixel(13), Mouse::cellToPixel(5));
     mouse_.mouseShow();
-    mainLoop_.run();
+    mainLoop_.run(state.startFile);
     shutDown();
     return 0;
 }

@@ -307,6 +307,26 @@ void ListPage::nextPage() {
     listScreen_.drawPageDnLabel();
 }
 
+bool ListPage::cursorToEntry(std::string_view hostName) {
+    do {
+        for (SlotPos p{}; onPage(p) && !slotEmpty(p); p = nextInPageOrder(p)) {
+            std::string host;
+            if (files_.hostName(slotNameAt(p), host) && host == hostName) {
+                repaintCursorSlot();
+                cursor = p;
+                drawCursor();
+                return true;
+            }
+        }
+        if (list_.shownCount < kPageDnThreshold) {
+            return false;  // one page holds every entry
+        }
+        nextPage();
+    } while (!list_.onFirstPage);
+    drawCursor();
+    return false;
+}
+
 // ---------------------------------------------------------------- cursor
 
 bool ListPage::stepDown() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -59,6 +60,9 @@ public:
     void nextSlotPosition();
     void nextPage();
     void resetCopies() { copies_.fill(1); }
+    // The cursor onto the entry of that host name, turning pages as PgDn
+    // does; false, on the first page again, when no page holds it.
+    bool cursorToEntry(std::string_view hostName);
 
     // Slot operations on the cursor slot.
     std::string slotName() const { return slotNameAt(cursor); }

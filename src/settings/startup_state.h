@@ -14,6 +14,8 @@ struct StartupState {
     // The user's config folder the settings go to, made at exit when missing;
     // empty with MIRVDATA.
     std::string settingsFolder;
+    // The host name of the file the list's cursor starts on (the command line's FILE).
+    std::string startFile;
     bool settingsSaveFailed = false;
     std::uint8_t dosMajor = 0;
     std::uint8_t dosMinor = 0;

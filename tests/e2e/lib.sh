@@ -16,6 +16,13 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# e2e_next_server: ends this tmux server and names a fresh one for the next
+# start, as a new server under the old name can race the old one's exit.
+e2e_next_server() {
+  e2e_tmux kill-server 2>/dev/null || true
+  E2E_SOCKET="qv-e2e-$$-$RANDOM"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2
@@ -23,13 +30,19 @@ fail() {
   exit 1
 }
 
-# e2e_start WORKDIR [VAR=VALUE ...]: start the program in WORKDIR.
+# e2e_start WORKDIR [VAR=VALUE ...] [-- ARGUMENT ...]: start the program in WORKDIR.
 e2e_start() {
   local dir="$1"
   shift
-  local envs=(TERM=xterm-256color LANG=C.UTF-8 "XDG_CONFIG_HOME=$E2E_TMP/config" "$@")
+  local envs=(TERM=xterm-256color LANG=C.UTF-8 "XDG_CONFIG_HOME=$E2E_TMP/config") args="" arg
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    envs+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  for arg in "$@"; do args+=" '$arg'"; done
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
-    "env ${envs[*]} '$QV_BIN'; echo \"exit=\$?\" > '$E2E_TMP/exit'; sleep 30"
+    "env ${envs[*]} '$QV_BIN'$args; echo \"exit=\$?\" > '$E2E_TMP/exit'; sleep 30"
 }
 
 # e2e_start_job WORKDIR [VAR=VALUE ...]: as e2e_start, with the program a job of

@@ -34,7 +34,7 @@ e2e_keys q
 e2e_wait_for "Quit Quenvaril?"
 e2e_keys y
 [ "$(e2e_wait_exit)" = 0 ] || fail "the first run's exit code"
-e2e_tmux kill-server
+e2e_next_server
 cp "$data/mirv6.dat" "$E2E_TMP/settings.before"
 
 in_list() {
@@ -56,12 +56,13 @@ printing_pdf() {
   wait_for_file ".printed.pdf.*"  # the pages so far, in a scratch file
 }
 redirecting() {
+  # Into a .PDF: its pages take long enough to be stopped half way.
   e2e_keys Home Down Down r
   e2e_wait_for "Enter Filename to Redirect"
-  e2e_keys -l "OUT.PRN"
+  e2e_keys -l "OUT.PDF"
   e2e_keys Enter
   e2e_wait_for "Writing.. Press [Esc] to abort"
-  wait_for_file OUT.PRN
+  wait_for_file OUT.PDF
 }
 
 # case: what to do before Ctrl-C | the work directory's entries afterwards
@@ -69,11 +70,11 @@ cases=(
   "in_list|BIG.TXT "
   "in_menu|BIG.TXT "
   "printing_pdf|BIG.TXT "
-  "redirecting|BIG.TXT OUT.PRN "
+  "redirecting|BIG.TXT OUT.PDF "
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r action entries <<< "$c"
-  rm -f "$E2E_TMP/exit" "$work/OUT.PRN"
+  rm -f "$E2E_TMP/exit" "$work/OUT.PDF"
   e2e_start_job "$work" "MIRVDATA=$data" "QUENVARIL_LPT1=pdf:$work/printed.pdf"
   e2e_wait_for "Press a key"
   e2e_keys x
@@ -88,6 +89,6 @@ for c in "${cases[@]}"; do
   cmp -s "$E2E_TMP/settings.before" "$data/mirv6.dat" || fail "$action: the settings file changed"
   [ "$(files "$data")" = "mirv6.dat " ] || fail "$action: the settings folder holds $(files "$data")"
   [ "$(files "$work")" = "$entries" ] || fail "$action: the work folder holds $(files "$work")"
-  e2e_tmux kill-server
+  e2e_next_server
 done
 echo PASS
