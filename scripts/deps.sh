@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building (and, with "test", testing) needs.
-# Usage: scripts/deps.sh [build|test]
+# Installs the Debian 12 packages that building (and, with "test", testing; with
+# "package", making the Debian package) needs.
+# Usage: scripts/deps.sh [build|test|package]
 set -euo pipefail
 
 # libcairo2-dev brings fontconfig's and FreeType's headers; the pages are set
@@ -11,12 +12,17 @@ build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev libcairo2-dev 
 # cups-filters has the generic PDF printer's PPD and its filters for a queue
 # with a driver; poppler-utils reads the rendered pages back (pdftotext), and
 # qpdf checks the structure of joined documents.
-test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils qpdf)
+# dpkg-dev has dpkg-shlibdeps, which finds the Debian package's dependencies;
+# man-db renders the manual page in the install test.
+package_pkgs=(dpkg-dev)
+test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils qpdf
+  man-db "${package_pkgs[@]}")
 
 wanted=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then
-  wanted+=("${test_pkgs[@]}")
-fi
+case "${1:-build}" in
+  test) wanted+=("${test_pkgs[@]}") ;;
+  package) wanted+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for pkg in "${wanted[@]}"; do
