@@ -38,8 +38,8 @@ e2e_next_server
 cp "$data/mirv6.dat" "$E2E_TMP/settings.before"
 
 in_list() {
-  e2e_keys C-f  # the filter toggled: a change a save would keep
-  e2e_wait_for "§"
+  e2e_keys 2  # another print mode: a change a save would keep
+  e2e_wait_for "Pmode: 2"
 }
 in_menu() {
   e2e_keys f

@@ -10,6 +10,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in man dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || fail "needs $tool: scripts/deps.sh test installs it"
 done
+# man-db's sandbox is refused in some containers; the page is our own file.
+export MAN_DISABLE_SECCOMP=1
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 installed=(bin/quenvaril share/man/man1/quenvaril.1 share/doc/quenvaril/README.md)
