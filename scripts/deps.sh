@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building (and, with "test", testing) needs;
-# "check" adds what CI's further checks use: clang for the fuzz targets, and
-# clang-format and clang-tidy.
-# Usage: scripts/deps.sh [build|test|check]
+# Installs the Debian 12 packages that building (and, with "test", testing; with
+# "package", making the Debian package) needs; "check" adds what CI's further
+# checks use: clang for the fuzz targets, and clang-format and clang-tidy.
+# Usage: scripts/deps.sh [build|test|package|check]
 set -euo pipefail
 
 # libcairo2-dev brings fontconfig's and FreeType's headers; the pages are set
@@ -13,13 +13,18 @@ build_pkgs=(g++ cmake make pkg-config libncurses-dev libcups2-dev libcairo2-dev 
 # cups-filters has the generic PDF printer's PPD and its filters for a queue
 # with a driver; poppler-utils reads the rendered pages back (pdftotext), and
 # qpdf checks the structure of joined documents.
-test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils qpdf)
+# dpkg-dev has dpkg-shlibdeps, which finds the Debian package's dependencies;
+# man-db renders the manual page in the install test.
+package_pkgs=(dpkg-dev)
+test_pkgs=(libgtest-dev libgmock-dev tmux cups-daemon cups-client cups cups-filters poppler-utils qpdf
+  man-db "${package_pkgs[@]}")
 # libclang-rt-14-dev has clang's libFuzzer and sanitizer runtimes.
 check_pkgs=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14)
 
 wanted=("${build_pkgs[@]}")
 case "${1:-build}" in
   test) wanted+=("${test_pkgs[@]}") ;;
+  package) wanted+=("${package_pkgs[@]}") ;;
   check) wanted+=("${test_pkgs[@]}" "${check_pkgs[@]}") ;;
 esac
 

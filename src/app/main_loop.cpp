@@ -84,8 +84,13 @@ void MainLoop::idle() {
     fileList_.holdChangedSortState();
 }
 
-void MainLoop::run() {
+void MainLoop::run(std::string_view startFile) {
     rebuild();
+    if (!startFile.empty()) {
+        listPage_.cursorToEntry(startFile);
+        listScreen_.drawListHeader();
+        listScreen_.drawTitleRow();
+    }
     while (true) {
         if (rereadDue_) {
             rebuild();

@@ -3,6 +3,8 @@
 // of the main screen afterwards.
 #pragma once
 
+#include <string_view>
+
 #include "screen/command.h"
 #include "screen/menu_bar.h"
 
@@ -31,8 +33,9 @@ public:
              PrintMenu& printMenu, PrintRun& printRun, TaggedSlots& listFiles,
              Commands& commands);
 
-    // Returns when the Quit menu is answered Yes.
-    void run();
+    // Returns when the Quit menu is answered Yes. The cursor starts on the
+    // entry of the host name startFile, when one is given and listed.
+    void run(std::string_view startFile = {});
 
     // One rebuild of the whole main screen (read, first page, header).
     void rebuild();

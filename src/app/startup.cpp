@@ -54,8 +54,9 @@ int Startup::run() {
     state.dosMinor = platform.system.dosMinor();
     state.savedShiftFlags = platform.keyboard.shiftFlags();
     output_.refreshOutputTarget();
-    state.settingsPath =
-        buildSettingsPath(platform.system.environmentBlock(), screen.colorDisplay());
+    const std::string environment = platform.system.environmentBlock();
+    state.settingsPath = buildSettingsPath(environment, screen.colorDisplay());
+    state.settingsFolder = userSettingsFolder(environment);
     screen.hideCursor();
     dateTime_.readSystemDate();
     dateTime_.readSystemTime();
@@ -75,7 +76,7 @@ int Startup::run() {
     mouse_.setMouseArea(kListMouseArea);
     mouse_.mouseMoveTo(Mouse::cellToPixel(13), Mouse::cellToPixel(5));
     mouse_.mouseShow();
-    mainLoop_.run();
+    mainLoop_.run(state.startFile);
     shutDown();
     return 0;
 }
@@ -204,6 +205,8 @@ void Startup::shutDown() {
     }
     screen.windowBox = WindowBox{};
     screen.showCursor();
+    // A failure shows as the save's own.
+    static_cast<void>(makePrivateFolders(platform_.files, state.settingsFolder));
     if (!saveSettings(platform_.files, state.settingsPath, settings_)) {
         input_.beep(BeepKind::error);
         state.settingsSaveFailed = true;

@@ -238,9 +238,9 @@ void ListPage::drawFirstPage() {
     drawNextEntries();
 }
 
-void ListPage::nextPage() {
+bool ListPage::nextPage() {
     if (!model_.startNextPage()) {
-        return;
+        return false;
     }
     screen_.fillRect(1, 0, 23, 79, settings_.normal());
     listScreen_.drawFrame();
@@ -248,6 +248,26 @@ void ListPage::nextPage() {
     drawNextEntries();
     cursor = SlotPos{};
     listScreen_.drawPageDnLabel();
+    return true;
+}
+
+bool ListPage::cursorToEntry(std::string_view hostName) {
+    do {
+        for (SlotPos p{}; onPage(p) && !slotEmpty(p); p = nextInPageOrder(p)) {
+            std::string host;
+            if (files_.hostName(slotNameAt(p), host) && host == hostName) {
+                repaintCursorSlot();
+                cursor = p;
+                drawCursor();
+                return true;
+            }
+        }
+        if (!nextPage()) {
+            return false;  // one page holds every entry
+        }
+    } while (!model_.onFirstPage());
+    drawCursor();
+    return false;
 }
 
 // ---------------------------------------------------------------- cursor

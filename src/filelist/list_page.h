@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "filelist/list_model.h"
 #include "platform/dos_files.h"
@@ -40,7 +41,10 @@ public:
 
     // Page drawing.
     void drawFirstPage();
-    void nextPage();
+    bool nextPage();  // false when one page holds every entry
+    // The cursor onto the entry of that host name, turning pages as PgDn
+    // does; false, on the first page again, when no page holds it.
+    bool cursorToEntry(std::string_view hostName);
 
     // Slot operations on the cursor slot.
     std::string slotName() const { return slotNameAt(cursor); }

@@ -155,6 +155,8 @@ public:
     virtual DosStatus currentDirectory(int drive, std::string& path) = 0;
     virtual DosStatus changeDirectory(std::string_view path) = 0;
     virtual DosStatus makeDirectory(std::string_view path) = 0;
+    // As makeDirectory, the new directory open to its owner alone (mode 0700).
+    virtual DosStatus makePrivateDirectory(std::string_view path) = 0;
     virtual DosStatus removeDirectory(std::string_view path) = 0;
 };
 

@@ -23,6 +23,9 @@ public:
     // The BIOS shift and toggle flags word (bit 5 Num Lock).
     virtual std::uint16_t shiftFlags() = 0;
     virtual void setShiftFlags(std::uint16_t flags) = 0;
+    // While a line input runs, the key it takes as a character (Ctrl-Z, 1Ah)
+    // reaches it instead of suspending the program.
+    virtual void setLineInput(bool active) { (void)active; }
 };
 
 }  // namespace qv

@@ -138,7 +138,26 @@ void Input::eraseLastChar() {
     screen_.moveTo(row, col);
 }
 
+namespace {
+
+// The keyboard in line-input mode for as long as one readLine runs, however it ends.
+class LineInputScope {
+public:
+    explicit LineInputScope(Keyboard& keyboard) : keyboard_(keyboard) {
+        keyboard_.setLineInput(true);
+    }
+    ~LineInputScope() { keyboard_.setLineInput(false); }
+    LineInputScope(const LineInputScope&) = delete;
+    LineInputScope& operator=(const LineInputScope&) = delete;
+
+private:
+    Keyboard& keyboard_;
+};
+
+}  // namespace
+
 void Input::readLine(LineBuffer& buffer, std::optional<KeyCode> pending) {
+    const LineInputScope lineInput(platform_.keyboard);
     // Typed into a copy: a cancel leaves the buffer's old text.
     std::vector<std::uint8_t> typed;
     const std::size_t capacity = buffer.usableCapacity();

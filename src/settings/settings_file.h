@@ -11,8 +11,18 @@
 namespace qv {
 
 // The settings file path from the environment block: the value after the first
-// "MIRVDATA" (65 characters at most), a separator, and mirv6.dat or mirv6.mon.
+// "MIRVDATA" (65 characters at most), a separator, and mirv6.dat or mirv6.mon;
+// without MIRVDATA, the file in userSettingsFolder().
 std::string buildSettingsPath(std::string_view environmentBlock, bool colorDisplay);
+
+// Where the settings live when MIRVDATA is not set: $XDG_CONFIG_HOME/quenvaril/,
+// or ~/.config/quenvaril/ when that is unset (or not an absolute path). Empty
+// when MIRVDATA is set, or neither variable helps (the start-up directory then).
+std::string userSettingsFolder(std::string_view environmentBlock);
+
+// Makes the folders of a host path that are missing, readable by the owner
+// alone (as the user's config folders are); false when one cannot be made.
+bool makePrivateFolders(DosFiles& files, std::string_view folder);
 
 // Reads up to 362 bytes from the start of the file over the record; false when
 // the file cannot be opened (the record keeps what it held).

@@ -10,7 +10,12 @@ struct StartupState {
     int startupDrive = 2;          // 0 = A
     std::string startupDirectory;  // no drive, no leading backslash
     std::uint16_t savedShiftFlags = 0;
-    std::string settingsPath;  // at most 65 + 1 + 12 characters
+    std::string settingsPath;
+    // The user's config folder the settings go to, made at exit when missing;
+    // empty with MIRVDATA.
+    std::string settingsFolder;
+    // The host name of the file the list's cursor starts on (the command line's FILE).
+    std::string startFile;
     bool settingsSaveFailed = false;
     std::uint8_t dosMajor = 0;
     std::uint8_t dosMinor = 0;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "screen/keys.h"
 #include "settings/settings_file.h"
 #include "support/sim_app.h"
@@ -86,6 +91,79 @@ TEST(Startup, MonochromeKeepsItsOwnFileInTheStartDirectory) {
     EXPECT_FALSE(runStartUp(t));
     EXPECT_EQ(t.readFile("mirv6.mon").size(), 362u);
     EXPECT_FALSE(t.fileExists("mirv6.dat"));
+}
+
+// Without MIRVDATA the settings live in the user's config folder, made at exit
+// (owner only) when missing; the start-up directory gets nothing.
+TEST(Startup, WithoutMirvdataTheSettingsLiveInTheUserConfigFolder) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> variables;  // values below C:
+        const char* existing;  // a folder there before the run, or ""
+        const char* file;
+        std::vector<const char*> made;  // folders the run makes
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME",
+         {{"XDG_CONFIG_HOME", "CFG"}, {"HOME", "HOME"}},
+         "",
+         "CFG/quenvaril/mirv6.dat",
+         {"CFG", "CFG/quenvaril"}},
+        {"HOME alone",
+         {{"HOME", "HOME"}},
+         "HOME",
+         "HOME/.config/quenvaril/mirv6.dat",
+         {"HOME/.config", "HOME/.config/quenvaril"}},
+        {"a relative XDG_CONFIG_HOME counts as unset",
+         {{"XDG_CONFIG_HOME", ""}, {"HOME", "HOME"}},
+         "HOME/.config",
+         "HOME/.config/quenvaril/mirv6.dat",
+         {"HOME/.config/quenvaril"}},
+        {"MIRVDATA wins",
+         {{"MIRVDATA", "DATA"}, {"XDG_CONFIG_HOME", "CFG"}},
+         "DATA",
+         "DATA/mirv6.dat",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimApp t;
+        for (const auto& [name, value] : c.variables) {
+            t.sim().system.setVariable(name, value.empty() ? "config" : t.hostPath(value).string());
+        }
+        if (*c.existing != '\0') {
+            t.makeDirectory(c.existing);
+            fs::permissions(t.hostPath(c.existing), fs::perms(0755));
+        }
+        scriptStartAndQuit(t);
+        EXPECT_FALSE(runStartUp(t));
+        EXPECT_EQ(t.readFile(c.file).size(), 362u);
+        for (const char* folder : c.made) {
+            EXPECT_EQ(fs::status(t.hostPath(folder)).permissions(), fs::perms(0700)) << folder;
+        }
+        if (*c.existing != '\0') {
+            EXPECT_EQ(fs::status(t.hostPath(c.existing)).permissions(), fs::perms(0755));
+        }
+        for (const auto& entry : fs::directory_iterator(t.root())) {
+            EXPECT_TRUE(entry.is_directory()) << entry.path();  // no file in the start directory
+        }
+    }
+}
+
+// The settings the user's config folder holds are the ones read at start.
+TEST(Startup, TheUserConfigFolderIsReadAtStart) {
+    SimApp t;
+    t.sim().system.setVariable("HOME", t.hostPath("HOME").string());
+    t.makeDirectory("HOME/.config/quenvaril");
+    SettingsRecord s;
+    s.setTitlePreference(0);
+    ASSERT_TRUE(
+        saveSettings(t.files(), t.hostPath("HOME/.config/quenvaril/mirv6.dat").string(), s));
+    t.type("q");
+    t.type("y");
+    EXPECT_FALSE(runStartUp(t));
+    EXPECT_TRUE(t.beeps().empty());  // found, and no title screen waited for a key
 }
 
 TEST(Startup, MissingSettingsDirectoryShowsTheErrorBoxAtExit) {

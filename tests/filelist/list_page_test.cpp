@@ -144,6 +144,47 @@ TEST_F(PageTest, PageDownByListLength) {
     }
 }
 
+// The command line's FILE: the cursor goes to it by its host name, on
+// whichever page it is; a name no page lists leaves the first page.
+TEST_F(PageTest, CursorToEntryTurnsPagesToTheHostName) {
+    struct Case {
+        int files;
+        const char* hostName;
+        bool found;
+        const char* underCursor;
+        const char* firstOfPage;
+    };
+    const Case cases[] = {
+        {300, "F0250.TXT", true, "F0250.TXT", "F0228.TXT"},
+        {300, "long name.txt", true, "LONG_N~1.TXT", "F0228.TXT"},
+        {300, "F0003.TXT", true, "F0003.TXT", "F0000.TXT"},
+        {300, ".hidden", false, "F0000.TXT", "F0000.TXT"},
+        {10, "gone.txt", false, "F0000.TXT", "F0000.TXT"},
+    };
+    for (const Case& c : cases) {
+        SimApp fresh;
+        for (int i = 0; i < c.files; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "F%04d.TXT", i);
+            fresh.writeFile(name, "x");
+        }
+        fresh.writeFile("long name.txt", "x");
+        fresh.writeFile(".hidden", "x");
+        App& a = fresh.app();
+        bool found = false;
+        fresh.run([&] {
+            a.mainLoop.rebuild();
+            found = a.listPage.cursorToEntry(c.hostName);
+        });
+        EXPECT_EQ(found, c.found) << c.hostName;
+        EXPECT_EQ(a.listPage.slotName(), c.underCursor) << c.hostName;
+        EXPECT_EQ(a.listPage.slotNameAt(SlotPos{5, 1}), c.firstOfPage) << c.hostName;
+        EXPECT_EQ(fresh.cell(a.listPage.cursor.row, a.listPage.cursor.col).attr,
+                  a.settings.cursor())
+            << c.hostName;
+    }
+}
+
 TEST_F(PageTest, CopiesKeyOnTaggedAndUntaggedSlots) {
     makeFiles(2);
     build();

@@ -104,6 +104,34 @@ TEST_F(InputTest, ReadLineAcceptsAndIgnoresByCharacterCode) {
     EXPECT_EQ(t.row(2).substr(0, 9), "p\x1A\x1C\x1D\x1E\x1F\xFFy ");
 }
 
+// Ctrl-Z suspends the program except while a line input reads its keys, in
+// which it types 1Ah: the keyboard is told for exactly that long, however the
+// input ends.
+TEST_F(InputTest, ALineInputHoldsTheKeyboardInLineModeOnlyWhileItReads) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys;
+        bool scriptRunsOut;
+    };
+    const Case cases[] = {
+        {"finished", {key::ctrl('z'), key::Enter}, false},
+        {"cancelled", {key::ofChar('a'), key::Esc}, false},
+        {"script ended", {key::ofChar('a')}, true},
+    };
+    for (const Case& c : cases) {
+        SimApp s;
+        s.keys({key::ofChar('k')});
+        ASSERT_FALSE(s.run([&] { s.app().input.readKey(); }));
+        LineBuffer buffer(5);
+        for (const KeyCode k : c.keys) {
+            s.key(k);
+        }
+        EXPECT_EQ(s.run([&] { s.app().input.readLine(buffer); }), c.scriptRunsOut) << c.name;
+        EXPECT_FALSE(s.sim().keyboard.lineInput) << c.name;
+        EXPECT_EQ(s.sim().keyboard.keysTakenInLineInput, static_cast<int>(c.keys.size())) << c.name;
+    }
+}
+
 TEST_F(InputTest, BackspaceWrapsToColumn79OfTheRowAbove) {
     LineBuffer buffer(5);
     t.app().screen.currentAttr = 0x1F;

@@ -46,6 +46,29 @@ TEST(SettingsPath, BuildsFromTheEnvironmentBlock) {
     }
 }
 
+// Without MIRVDATA: $XDG_CONFIG_HOME/quenvaril/, else ~/.config/quenvaril/; a
+// variable counts only by its exact name and with an absolute path.
+TEST(SettingsPath, WithoutMirvdataTheUserConfigFolder) {
+    const PathCase cases[] = {
+        {block({"XDG_CONFIG_HOME=/x/cfg", "HOME=/home/ann"}), true, "/x/cfg/quenvaril/mirv6.dat"},
+        {block({"XDG_CONFIG_HOME=/x/cfg/"}), true, "/x/cfg/quenvaril/mirv6.dat"},
+        {block({"HOME=/home/ann"}), false, "/home/ann/.config/quenvaril/mirv6.mon"},
+        {block({"HOME=/"}), true, "/.config/quenvaril/mirv6.dat"},
+        {block({"XDG_CONFIG_HOME=", "HOME=/home/ann"}), true,
+         "/home/ann/.config/quenvaril/mirv6.dat"},
+        {block({"XDG_CONFIG_HOME=cfg", "HOME=/home/ann"}), true,
+         "/home/ann/.config/quenvaril/mirv6.dat"},
+        {block({"HOME=home/ann"}), true, "mirv6.dat"},
+        {block({"XHOME=/h", "HOMEDIR=/h"}), true, "mirv6.dat"},
+        {block({"HOME=/home/ann", "MIRVDATA=/m"}), true, "/m\\mirv6.dat"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(buildSettingsPath(c.environment, c.color), c.expected) << c.environment;
+    }
+    EXPECT_EQ(userSettingsFolder(block({"HOME=/home/ann"})), "/home/ann/.config/quenvaril/");
+    EXPECT_EQ(userSettingsFolder(block({"HOME=/home/ann", "MIRVDATA=/m"})), "");
+}
+
 TEST(SettingsPath, OnlyTheFirst20480BytesAreSearched) {
     std::string env = block({"FILLER=" + std::string(20480, 'x')});
     env.insert(env.size() - 1, "MIRVDATA=/late");

@@ -66,6 +66,17 @@ TEST(InfoScreen, VersionFieldsAndDisplays) {
     EXPECT_EQ(videoCardText(1 << 24), "16M Col");
 }
 
+// Without MIRVDATA the settings folder shown is the user's config folder.
+TEST(InfoScreen, ShowsTheUserConfigFolder) {
+    SimApp s;
+    s.sim().system.setVariable("HOME", s.hostPath("ANN").string());
+    startUp(s);
+    ASSERT_TRUE(showInfo(s));
+    const std::string folder = s.hostPath("ANN").string() + "/.config/quenvaril/";
+    ASSERT_LE(folder.size(), 64u);
+    EXPECT_EQ(s.row(13).substr(9, folder.size() + 1), folder + " ");
+}
+
 // A MIRVDATA as long as it may be stays inside the box.
 TEST(InfoScreen, LongDirectoryStopsAtTheFrame) {
     SimApp s;

@@ -112,6 +112,20 @@ ChildTerminal::~ChildTerminal() {
     }
 }
 
+bool ChildTerminal::control() const {
+    return ::setsid() >= 0 && ::ioctl(slave_, TIOCSCTTY, 0) == 0;
+}
+
+void ChildTerminal::type(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 bool ChildTerminal::start(term::TerminalBackend& backend) const {
     std::string error;
     return backend.start({slave_, slave_, "xterm-256color", true, false}, error);

@@ -60,6 +60,11 @@ public:
     int slaveFd() const { return slave_; }
     // In the child: the program's terminal session on it, signals handled.
     bool start(term::TerminalBackend& backend) const;
+    // In the child, before start: a session of its own with this as its
+    // controlling terminal, so that the keys typed send it the terminal's signals.
+    bool control() const;
+    // In the parent: bytes typed on the terminal.
+    void type(std::string_view bytes) const;
 
 private:
     int master_ = -1;

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
-#include "platform/host/posix/posix_config.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/host_clock.h"
 #include "platform/host/terminal/host_system_info.h"
@@ -13,14 +13,17 @@
 namespace qv {
 
 struct HostPlatform::Parts {
+    explicit Parts(PosixConfig config) : files(std::move(config)) {}
+
     term::TerminalBackend terminal;
     term::HostClock clock{terminal};
     term::HostSystemInfo system;
-    PosixDosFiles files{PosixConfig::fromEnvironment()};
+    PosixDosFiles files;
     Platform platform{terminal, terminal, terminal, terminal, clock, terminal, files, system};
 };
 
-HostPlatform::HostPlatform() : parts_(std::make_unique<Parts>()) {}
+HostPlatform::HostPlatform(PosixConfig config)
+    : parts_(std::make_unique<Parts>(std::move(config))) {}
 
 HostPlatform::~HostPlatform() = default;
 

@@ -11,13 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/posix/posix_config.h"
 #include "platform/platform.h"
 
 namespace qv {
 
 class HostPlatform {
 public:
-    HostPlatform();
+    // The file view as config says (PosixConfig::fromEnvironment() as a rule).
+    explicit HostPlatform(PosixConfig config);
     ~HostPlatform();
     HostPlatform(const HostPlatform&) = delete;
     HostPlatform& operator=(const HostPlatform&) = delete;

@@ -12,6 +12,7 @@ KeyCode SimKeyboard::takeKey() {
     script_.steps.pop_front();
     script_.frontArrived = false;
     ++keysTaken;
+    keysTakenInLineInput += lineInput ? 1 : 0;
     return k;
 }
 

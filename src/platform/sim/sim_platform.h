@@ -133,8 +133,11 @@ public:
     KeyCode takeKey() override;
     std::uint16_t shiftFlags() override { return flags; }
     void setShiftFlags(std::uint16_t f) override { flags = f; }
+    void setLineInput(bool active) override { lineInput = active; }
     std::uint16_t flags = 0;
     int keysTaken = 0;
+    bool lineInput = false;
+    int keysTakenInLineInput = 0;
 
 private:
     SimScript& script_;

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/host/pdf/page_renderer.h"
+#include "platform/host/signals/end_signal.h"
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/port_stream.h"
 
@@ -99,6 +101,7 @@ public:
         if (!ok)
             ::unlink(scratch_.c_str());
         scratchFd_ = -1;
+        scratchKept_.reset();
         return ok ? DosStatus::success() : DosStatus::failure(dos::writeFault);
     }
 
@@ -120,6 +123,7 @@ private:
             return false;
         scratch_ = pattern;
         scratchFd_ = fd;
+        scratchKept_.emplace();
         return true;
     }
 
@@ -137,6 +141,12 @@ private:
     std::string path_;
     std::string scratch_;
     int scratchFd_ = -1;
+    // Ctrl-C or another end signal waits while the scratch file exists, and removes it.
+    std::optional<host::EndSignalDeferral> scratchKept_;
+    host::EndCleanup removeScratch_{[this] {
+        if (scratchFd_ >= 0)
+            ::unlink(scratch_.c_str());
+    }};
 };
 
 }  // namespace

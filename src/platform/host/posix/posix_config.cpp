@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/posix/drive_map.h"
+
 namespace qv {
 
 namespace {
@@ -61,6 +63,13 @@ PosixConfig PosixConfig::fromEnvironment() {
     config.lpt2 = envOr("QUENVARIL_LPT2", config.lpt2);
     config.com1 = envOr("QUENVARIL_COM1", config.com1);
     return config;
+}
+
+void PosixConfig::startIn(const std::string& directory) {
+    for (auto& drive : drives) {
+        drive.second = normalizeHostPath(drive.second, startDirectory);
+    }
+    startDirectory = directory;
 }
 
 }  // namespace qv

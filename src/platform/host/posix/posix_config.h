@@ -28,6 +28,9 @@ struct PosixConfig {
 
     // QUENVARIL_DRIVES="C=/;D=/mnt/usb", QUENVARIL_LPT1/LPT2/COM1, getcwd.
     static PosixConfig fromEnvironment();
+    // Starts in directory rather than the working directory; drives named by
+    // a relative path keep counting from the working directory.
+    void startIn(const std::string& directory);
 };
 
 // "C=/;D=/mnt/usb" over the defaults: each entry adds or replaces a letter,

@@ -43,6 +43,14 @@ DosStatus PosixDosFiles::changeDirectory(std::string_view path) {
 }
 
 DosStatus PosixDosFiles::makeDirectory(std::string_view path) {
+    return makeDirectoryWithMode(path, 0777);
+}
+
+DosStatus PosixDosFiles::makePrivateDirectory(std::string_view path) {
+    return makeDirectoryWithMode(path, 0700);
+}
+
+DosStatus PosixDosFiles::makeDirectoryWithMode(std::string_view path, mode_t mode) {
     DosPaths::Resolved where;
     if (DosStatus status = paths_.resolve(path, where); !status) {
         return status;
@@ -53,7 +61,7 @@ DosStatus PosixDosFiles::makeDirectory(std::string_view path) {
     if (!isTypeableName(where.typedLeaf)) {
         return DosStatus::failure(dos::pathNotFound);
     }
-    if (::mkdir(where.hostPath().c_str(), 0777) != 0) {
+    if (::mkdir(where.hostPath().c_str(), mode) != 0) {
         const std::uint16_t error = dosErrorOf(errno);
         return DosStatus::failure(error == dos::fileExists ? dos::accessDenied : error);
     }

@@ -74,9 +74,11 @@ public:
     DosStatus currentDirectory(int drive, std::string& path) override;
     DosStatus changeDirectory(std::string_view path) override;
     DosStatus makeDirectory(std::string_view path) override;
+    DosStatus makePrivateDirectory(std::string_view path) override;
     DosStatus removeDirectory(std::string_view path) override;
 
 private:
+    DosStatus makeDirectoryWithMode(std::string_view path, mode_t mode);
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
     DosStatus openRegular(const DosPaths::Resolved& where, OpenMode mode, FileHandle& handle);
     DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);

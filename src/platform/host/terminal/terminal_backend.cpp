@@ -173,6 +173,12 @@ KeyCode TerminalBackend::takeKey() {
     return key;
 }
 
+void TerminalBackend::setLineInput(bool active) {
+    if (session_ != nullptr) {
+        session_->setSuspendKeyOn(!active);
+    }
+}
+
 // ---------------------------------------------------------------- mouse
 
 bool TerminalBackend::reset() {

@@ -80,6 +80,7 @@ public:
     KeyCode takeKey() override;
     std::uint16_t shiftFlags() override { return shiftFlags_; }
     void setShiftFlags(std::uint16_t flags) override { shiftFlags_ = flags; }
+    void setLineInput(bool active) override;
 
     bool reset() override;
     void show() override { pointer_.show(); }

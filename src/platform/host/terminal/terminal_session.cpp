@@ -309,6 +309,9 @@ bool TerminalSession::init(const TerminalStreams& streams, std::string& error) {
     scrollok(stdscr, FALSE);
     intrflush(stdscr, FALSE);
     ::tcgetattr(inFd_, &impl_->raw);
+    if (signals_) {
+        keepSignalKeys();
+    }
     initColors(streams.noColor);
 
     const char* term = termname();
@@ -438,6 +441,29 @@ void TerminalSession::reenter() {
     again += cursorState_ == 1 ? impl_->showCursor : impl_->hideCursor;
     writeAll(outFd_, again.data(), again.size());
     clearok(curscr, TRUE);
+}
+
+void TerminalSession::keepSignalKeys() {
+    impl_->raw.c_lflag |= ISIG;
+    impl_->raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+    applyRawModes();
+}
+
+void TerminalSession::setSuspendKeyOn(bool on) {
+    if (!signals_ || impl_ == nullptr) {
+        return;
+    }
+    const cc_t key = on ? gRestore.original.c_cc[VSUSP] : cc_t{_POSIX_VDISABLE};
+    if (impl_->raw.c_cc[VSUSP] != key) {
+        impl_->raw.c_cc[VSUSP] = key;
+        applyRawModes();
+    }
+}
+
+// ncurses keeps its own copy of the program's modes, for after endwin.
+void TerminalSession::applyRawModes() {
+    ::tcsetattr(inFd_, TCSANOW, &impl_->raw);
+    def_prog_mode();
 }
 
 void TerminalSession::setCursorVisible(bool visible) {

@@ -1,10 +1,13 @@
 // Owns the terminal for one run: raw mode, the alternate screen, the mouse modes,
-// colours and the signal handlers. The destructor gives the terminal back as it
-// was; SIGINT, SIGTERM, SIGHUP and SIGQUIT restore it and end the program by the
-// same signal (the shell sees the usual status 128 + n), unless a print job
-// asks them to wait (platform/host/signals/end_signal.h); SIGSEGV, SIGABRT, SIGBUS
-// and SIGFPE write a precomputed restore sequence and re-raise; SIGTSTP leaves the
-// screen and stops, and SIGCONT comes back and redraws everything.
+// colours and the signal handlers. With the handlers on, the terminal's interrupt
+// and suspend keys (Ctrl-C, Ctrl-Z) keep their meaning; its quit key is off, since
+// a line input takes Ctrl-\ (1Ch) as a character. The destructor gives the
+// terminal back as it was; SIGINT, SIGTERM, SIGHUP and SIGQUIT restore it and end
+// the program by the same signal (the shell sees the usual status 128 + n), unless
+// a print job asks them to wait (platform/host/signals/end_signal.h); SIGSEGV,
+// SIGABRT, SIGBUS and SIGFPE write a precomputed restore sequence and re-raise;
+// SIGTSTP leaves the screen and stops, and SIGCONT comes back and redraws
+// everything.
 #pragma once
 
 #include <memory>
@@ -50,6 +53,8 @@ public:
     void updateSize(int& rows, int& cols);
     // Back on the screen after a stop: raw mode, alternate screen, mouse again.
     void reenter();
+    // Off, the suspend key arrives as its character (a line input takes 1Ah).
+    void setSuspendKeyOn(bool on);
     // The cursor as an underline (where the terminal can set its shape) or hidden.
     void setCursorVisible(bool visible);
     void ringBell();
@@ -63,6 +68,9 @@ private:
     bool init(const TerminalStreams& streams, std::string& error);
     void initColors(bool noColor);
     void buildRestoreSequences();
+    // Raw mode with the interrupt and suspend keys left on.
+    void keepSignalKeys();
+    void applyRawModes();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
