@@ -107,6 +107,9 @@ std::string ListScreen::currentPathText() {
 }
 
 void ListScreen::drawTitle() {
+    // "Copies:" blanks the frame's corner with the title: both come back.
+    screen_.moveTo(0, 0);
+    screen_.writeCell(kFrameTopLeft, settings_.normal());
     screen_.putStringAt(0, kTitleCol, kProductTitle, settings_.mark());
 }
 

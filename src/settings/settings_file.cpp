@@ -95,12 +95,14 @@ std::string buildSettingsPath(std::string_view environmentBlock, bool colorDispl
             path += c;
         }
     }
-    // "/" separates like "\" on this host, so a value ending in either gets none added.
+    // "/" separates like "\" on this host, so a value ending in either gets none
+    // added; a host path (one with "/") is shown with "/" throughout.
+    const char separator = path.find('/') != std::string::npos ? '/' : '\\';
     if (!path.empty() && !isSeparator(path.back())) {
         if (static_cast<unsigned char>(path.back()) < 32) {
-            path.back() = '\\';
+            path.back() = separator;
         } else {
-            path += '\\';
+            path += separator;
         }
     }
     path += colorDisplay ? "mirv6.dat" : "mirv6.mon";

@@ -296,12 +296,13 @@ Refresh DefaultSettingsScreen::run() {
         refresh |= perform(action);
     }
     mouse_.waitButtonsUp();
-    screen_.closeWindow();
-    cursor.restore(screen_);
-    mouse_.confineTo(area);
+    // Taken before the area under the panel comes back and moves the pointer into it.
     mouse_.pollMouse();
     pointerX_ = mouse_.x;
     pointerY_ = mouse_.y;
+    screen_.closeWindow();
+    cursor.restore(screen_);
+    mouse_.confineTo(area);
     return refresh;
 }
 

@@ -269,5 +269,44 @@ TEST(CommandTable, RefreshFromAHotKeyReachesTheMainLoop) {
     EXPECT_EQ(screens.seen, (std::vector<Command>{Command::infoScreen, Command::altKeyList}));
 }
 
+// "Copies:" blanks the title row from its corner; once the cursor rests on an
+// untagged slot after the run, the corner and the title are back.
+TEST(TitleRow, CornerAndTitleBackAfterARun) {
+    struct Case {
+        const char* name;
+        const char* lpt1;  // empty: the usual file
+        std::vector<KeyCode> keys;
+    };
+    using namespace key;
+    const Case cases[] = {
+        {"printed", "", {Space, Down, Space, Up, ofChar('p'), ofChar('p')}},
+        {"printer not ready",
+         "/dev/full",
+         {Space, Down, Space, Up, ofChar('p'), ofChar('p'), Space}},
+        {"copies shown, cursor moved on", "", {Space, Down}},
+    };
+    for (const Case& c : cases) {
+        SimApp t(SimAppOptions{.makeFiles = [&](PosixConfig config) {
+            if (*c.lpt1 != '\0') {
+                config.lpt1 = c.lpt1;
+            }
+            return std::make_unique<PosixDosFiles>(config);
+        }});
+        t.writeFile("A.TXT", std::string(5000, 'a'));
+        t.writeFile("B.TXT", "b\n");
+        t.writeFile("C.TXT", "c\n");
+        for (KeyCode k : c.keys) {
+            t.sim().mouseMove(0, 0);
+            t.key(k);
+        }
+        t.sim().mouseMove(0, 0);
+        EXPECT_TRUE(t.run([&] { t.app().mainLoop.run(); })) << c.name;
+        const SettingsRecord& s = t.app().settings;
+        EXPECT_EQ(t.cell(0, 0), (Cell{kFrameTopLeft, s.normal()})) << c.name;
+        EXPECT_EQ(t.row(0).substr(1, 16), " QUENVARIL V6.3 ") << c.name;
+        EXPECT_EQ(t.cell(0, 1).attr, s.mark()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -175,7 +175,7 @@ TEST(Startup, MissingSettingsDirectoryShowsTheErrorBoxAtExit) {
     EXPECT_EQ(t.row(8).substr(9, 54), "Your SET MIRVDATA=  statement is not set up correctly!");
     EXPECT_EQ(t.row(13).substr(9, 44), "Quenvaril could not find the following path.");
     EXPECT_EQ(t.row(17).substr(9, 12), "Press a key.");
-    const std::string expectedPath = missing + "\\mirv6.dat";
+    const std::string expectedPath = missing + "/mirv6.dat";
     EXPECT_EQ(t.row(14).substr(9, std::min<std::size_t>(expectedPath.size(), 70)),
               expectedPath.substr(0, 70));
     EXPECT_EQ(errorBeeps(t), 2u);

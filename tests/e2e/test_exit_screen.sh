@@ -21,7 +21,8 @@ quit() {
   e2e_wait_for "Quit Quenvaril?"
   e2e_keys y
   [ "$(e2e_wait_exit)" = 0 ] || fail "exit code"
-  sleep 0.2
+  e2e_wait_gone "Quit Quenvaril?"
+  e2e_wait_gone "earlier line" 2  # the shell's earlier lines must not come back
 }
 
 start_after_shell_lines
@@ -29,7 +30,6 @@ e2e_wait_for "Press a key"
 e2e_keys x
 e2e_wait_for "A.TXT"
 quit
-e2e_screen | grep -qF "earlier line" && fail "the shell's earlier lines came back"
 [ "$(e2e_screen | sed -n 5p)" = "       Quenvaril V6.3" ] || fail "no sign-off at row 4, column 7"
 # HIGHLITE by default: blue (34) on cyan (46).
 e2e_tmux capture-pane -e -p -t "$E2E_SESSION" | sed -n 5p | grep -q $'\e\\[34m\e\\[46mQuenvaril V6.3' ||
@@ -52,7 +52,6 @@ e2e_wait_for "Clear screen at program exit? (Y/N)"
 e2e_keys y
 e2e_wait_gone "Clear screen at program exit?"
 quit
-e2e_screen | grep -qF "earlier line" && fail "the shell's earlier lines came back"
 [ -z "$(e2e_screen | tr -d ' \n')" ] || fail "the screen is not clear"
 [ "$(cursor)" = "0,0" ] || fail "cursor at $(cursor), not 0,0"
 echo PASS

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -108,6 +109,37 @@ TEST_F(TerminalBackendTest, OnlyChangedCellsAreSent) {
     EXPECT_LT(out.size(), 64u) << out;
     present();
     EXPECT_EQ(pty_->takeOutput(), "");  // nothing changed, nothing sent
+}
+
+// Blanks in a colour are sent as blanks, never as an erase: tmux ignores an
+// erase past the end of a line's text, which left the format options shadow's
+// top row and the bottom-right cell in their old colours.
+TEST_F(TerminalBackendTest, ColouredBlanksAreWrittenNotErased) {
+    // The terminal types whose entries say an erase fills with the background.
+    for (const char* term : {"xterm-256color", "linux"}) {
+        startOn(term);
+        VideoBuffer& video = backend_.buffer();
+        video.cells.fill(Cell{});
+        video.cursorStart = 0x20;
+        for (int col = 0; col < kScreenCols; ++col) {
+            video.at(24, col) = Cell{'s', 0x31};
+        }
+        present();
+        pty_->takeOutput();
+        for (int col = 14; col <= 52; ++col) {
+            video.at(7, col) = Cell{' ', 0x1F};  // a shadow's row over blank cells
+        }
+        video.at(24, 79) = Cell{' ', 0x31};
+        video.at(24, 78) = Cell{0x15, 0x31};
+        present();
+        const std::string out = pty_->takeOutput();
+        EXPECT_NE(out.find(std::string(39, ' ')), std::string::npos) << term;
+        for (const char* erase : {"X", "K"}) {  // ECH and EL
+            EXPECT_FALSE(std::regex_search(out, std::regex(std::string("\x1b\\[[0-9]*") + erase)))
+                << term << " erases with " << erase;
+        }
+        backend_.stop();
+    }
 }
 
 // The bytes 80h to FFh whose glyphs the terminal was sent.

@@ -36,10 +36,13 @@ TEST(SettingsPath, BuildsFromTheEnvironmentBlock) {
         // A control character at the end becomes the separator.
         {block({"MIRVDATA=C:\\DATA\x01"}), false, "C:\\DATA\\mirv6.mon"},
         // The name is found anywhere, even inside another variable.
-        {block({"XMIRVDATA=/x"}), true, "/x\\mirv6.dat"},
+        {block({"XMIRVDATA=/x"}), true, "/x/mirv6.dat"},
+        // A host path gets the host's separator.
+        {block({"MIRVDATA=DIR/settings"}), true, "DIR/settings/mirv6.dat"},
+        {block({"MIRVDATA=/home/ann\x01"}), false, "/home/ann/mirv6.mon"},
         {block({"MIRVDATA=" + sixtyFive}), true, sixtyFive + "\\mirv6.dat"},
         {block({"MIRVDATA=" + sixtyFive + "EXTRA"}), true, sixtyFive + "\\mirv6.dat"},
-        {block({"A=1", "MIRVDATA=/a", "MIRVDATA=/b"}), true, "/a\\mirv6.dat"},
+        {block({"A=1", "MIRVDATA=/a", "MIRVDATA=/b"}), true, "/a/mirv6.dat"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(buildSettingsPath(c.environment, c.color), c.expected) << c.environment;

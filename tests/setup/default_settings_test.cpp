@@ -186,19 +186,23 @@ TEST(DefaultSettings, PointerComesBackWhereItWasLeft) {
     EXPECT_EQ(a.x2, 72 * 8);
     EXPECT_EQ(a.y2, 18 * 8);
 
-    SimApp s;
-    s.app().mouse.resetMouse();
-    s.run([&] { s.app().mainLoop.rebuild(); });
-    s.app().mouse.confineTo(kListMouseArea);
-    s.sim().mouseMove(16, 60);
-    s.key(key::Esc);
-    EXPECT_FALSE(s.run([&] { s.app().commands.run(Command::defaultSettings); }));
-    EXPECT_EQ(s.app().mouse.area.x1, kListMouseArea.x1);  // the list's area again
-    EXPECT_EQ(s.app().mouse.area.y1, kListMouseArea.y1);
-    s.app().mouse.mouseMoveTo(8, 24);
-    EXPECT_TRUE(s.run([&] { s.app().commands.run(Command::defaultSettings); }));
-    EXPECT_EQ(s.sim().mouse.x, 60 * 8);
-    EXPECT_EQ(s.sim().mouse.y, 16 * 8);
+    // Under the panel: the list's area, or the Set menu's rows 6 to 8, which
+    // would move the pointer to row 8 as the area comes back.
+    for (const MouseArea& under : {kListMouseArea, MouseArea{50 * 8, 70 * 8, 6 * 8, 8 * 8}}) {
+        SimApp s;
+        s.app().mouse.resetMouse();
+        s.run([&] { s.app().mainLoop.rebuild(); });
+        s.app().mouse.confineTo(under);
+        s.sim().mouseMove(16, 60);
+        s.key(key::Esc);
+        EXPECT_FALSE(s.run([&] { s.app().commands.run(Command::defaultSettings); }));
+        EXPECT_EQ(s.app().mouse.area.x1, under.x1);  // the area under it again
+        EXPECT_EQ(s.app().mouse.area.y2, under.y2);
+        s.app().mouse.mouseMoveTo(under.x1, under.y1);
+        EXPECT_TRUE(s.run([&] { s.app().commands.run(Command::defaultSettings); }));
+        EXPECT_EQ(s.sim().mouse.x, 60 * 8) << under.y1;
+        EXPECT_EQ(s.sim().mouse.y, 16 * 8) << under.y1;
+    }
 }
 
 // Every screen opened from the panel gives back what was under it, and so does

@@ -40,6 +40,23 @@ TEST(InfoScreen, LabelsAndValues) {
     EXPECT_EQ(s.cell(18, 73).ch, 0xBC);
 }
 
+// The directory to set MIRVDATA to, with the separator of the path it names.
+TEST(InfoScreen, SettingsDirectoryKeepsItsSeparator) {
+    const struct {
+        const char* mirvdata;
+        const char* shown;
+    } cases[] = {
+        {"C:\\CFG", "C:\\CFG\\"}, {"DIR/settings", "DIR/settings/"}, {"/home/ann/", "/home/ann/"}};
+    for (const auto& c : cases) {
+        SimApp s;
+        s.sim().system.setVariable("MIRVDATA", c.mirvdata);
+        startUp(s);
+        ASSERT_TRUE(showInfo(s));
+        const std::string shown = c.shown;
+        EXPECT_EQ(s.row(13).substr(9, shown.size() + 1), shown + " ") << c.mirvdata;
+    }
+}
+
 TEST(InfoScreen, VersionFieldsAndDisplays) {
     const struct {
         std::uint8_t major, minor;

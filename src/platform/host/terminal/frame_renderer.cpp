@@ -28,6 +28,13 @@ void FrameRenderer::drawCell(int row, int col, Cell cell) {
     wchar_t text[2] = {0, 0};
     text[0] = utf8_ ? static_cast<wchar_t>(cp437ToUnicode(ch))
                     : static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(ch)));
+    // A blank in a colour pair is written, never erased: what an erase leaves
+    // differs between terminals (tmux ignores one past the end of a line's text,
+    // so a shadow's row kept its old colour). ncurses erases no protected cell,
+    // and no terminal shows the protection.
+    if (text[0] == L' ' && style.pair != 0) {
+        attrs |= A_PROTECT;
+    }
     cchar_t glyph;
     setcchar(&glyph, text, attrs, static_cast<short>(style.pair), nullptr);
     // The bottom-right cell answers ERR (the cursor cannot advance) but is drawn.
