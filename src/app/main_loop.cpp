@@ -163,7 +163,7 @@ Refresh MainLoop::redirect() {
         notValidTextFileBox();
         return Refresh::none;
     }
-    return printRun_.redirectToFile(listFiles_) ? Refresh::reread : Refresh::none;
+    return printRun_.redirectToFile(listFiles_);
 }
 
 Refresh MainLoop::enterEntry() {

@@ -91,6 +91,12 @@ public:
         return info.pdfFile ? DosStatus::failure(dos::accessDenied) : DosStatus::success();
     }
 
+    // In the host's words, why the latest open, create, write or close of a
+    // device failed, where the error number cannot tell it (a print server's
+    // answer, the error of a device file); "" otherwise. Each open and create
+    // starts afresh.
+    virtual std::string failureReason() { return {}; }
+
     virtual DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) = 0;
     virtual DosStatus remove(std::string_view path) = 0;
     virtual DosStatus rename(std::string_view from, std::string_view to) = 0;
@@ -113,8 +119,9 @@ public:
     virtual DosStatus findCopyTarget(const CopyTarget& target, FileHandle source,
                                      CopyTargetState& state) = 0;
     // The scratch file, with the permission bits of source (those that both
-    // source and destination allow when it replaces one). Fails as a create of the destination would: access
-    // denied for a read-only file, file exists for a directory.
+    // source and destination allow when it replaces one). Fails as a create
+    // of the destination would: access denied for a read-only file, file
+    // exists for a directory.
     virtual DosStatus createCopy(const CopyTarget& target, FileHandle source,
                                  FileHandle& handle) = 0;
     // Moves up to buffer.size() bytes from the position of from to that of to,

@@ -259,6 +259,7 @@ DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle&
                                                       pdf::systemPaperSize(config_.papersizeFile),
                                                       spooler_, file.port);
                !status) {
+        files_.noteFailure(spooler_.takeFailureReason());
         return status;
     }
     handle = files_.add(std::move(file));
@@ -298,6 +299,7 @@ DosStatus PosixDosFiles::openRegular(const DosPaths::Resolved& where, OpenMode m
 
 DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& handle) {
     handle = kNoHandle;
+    files_.noteFailure({});
     files_.flushHeldWrites();
     DosPaths::Resolved where;
     if (DosStatus status = paths_.resolve(path, where); !status) {
@@ -311,6 +313,7 @@ DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& 
 
 DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
     handle = kNoHandle;
+    files_.noteFailure({});
     files_.flushHeldWrites();  // a file emptied now must not get old bytes later
     DosPaths::Resolved where;
     if (DosStatus status = paths_.resolve(path, where); !status) {

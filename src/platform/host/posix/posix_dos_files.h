@@ -42,6 +42,7 @@ public:
     bool isDevice(FileHandle h) override;
     bool sameFile(FileHandle a, FileHandle b) override;
     DosStatus describeJob(FileHandle h, const PrintJobInfo& info) override;
+    std::string failureReason() override { return files_.failureReason(); }
 
     DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) override;
     DosStatus remove(std::string_view path) override;
