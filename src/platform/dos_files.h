@@ -109,6 +109,16 @@ public:
     // a read-only file refuses (access denied). The old contents stay whole
     // until the new ones are on the disk wherever the host allows it.
     virtual DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) = 0;
+    // open and writeWhole for a file that may lie beyond every drive (the
+    // settings file): a host path ("/...") that no drive holds is taken
+    // wherever it points, any other path as open and writeWhole take it.
+    virtual DosStatus openAnywhere(std::string_view path, OpenMode mode, FileHandle& handle) {
+        return open(path, mode, handle);
+    }
+    virtual DosStatus writeWholeAnywhere(std::string_view path, const void* data,
+                                         std::size_t size) {
+        return writeWhole(path, data, size);
+    }
 
     // Copies. A copy is written to a scratch file beside its destination and
     // takes the destination's place only once it is complete, so a failed copy

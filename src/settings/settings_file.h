@@ -14,6 +14,8 @@ namespace qv {
 // "MIRVDATA" (65 characters at most), a separator, and mirv6.dat or mirv6.mon.
 std::string buildSettingsPath(std::string_view environmentBlock, bool colorDisplay);
 
+// The path is a DOS path, or a host path wherever it points (beyond every
+// drive too).
 // Reads up to 362 bytes from the start of the file over the record; false when
 // the file cannot be opened (the record keeps what it held).
 bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& record);

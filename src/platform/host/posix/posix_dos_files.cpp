@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/host/posix/dos_errors.h"
@@ -18,6 +19,17 @@ namespace qv {
 namespace {
 
 constexpr std::uint16_t kCurrentDirectory = 16;
+
+bool isHostPath(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// "\" separates as "/" does.
+std::string hostPathOf(std::string_view path) {
+    std::string host(path);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return normalizeHostPath(host, "/");
+}
 
 }  // namespace
 
@@ -217,6 +229,33 @@ DosStatus PosixDosFiles::writeWhole(std::string_view path, const void* data, std
     return rewriteExistingFile(where.hostPath(), data, size);
 }
 
+// A host path on a drive is looked up there as any other (names in any
+// letter case); one beyond every drive is taken as it is.
+bool PosixDosFiles::beyondDrives(std::string_view path) const {
+    return isHostPath(path) && !paths_.onSomeDrive(hostPathOf(path));
+}
+
+DosStatus PosixDosFiles::openAnywhere(std::string_view path, OpenMode mode, FileHandle& handle) {
+    if (!beyondDrives(path)) {
+        return open(path, mode, handle);
+    }
+    handle = kNoHandle;
+    files_.noteFailure({});
+    files_.flushHeldWrites();
+    return openHostFile(hostPathOf(path), mode, handle);
+}
+
+DosStatus PosixDosFiles::writeWholeAnywhere(std::string_view path, const void* data,
+                                            std::size_t size) {
+    if (!beyondDrives(path)) {
+        return writeWhole(path, data, size);
+    }
+    files_.flushHeldWrites();
+    const std::string host = hostPathOf(path);
+    return hostEntryExists(host) ? rewriteExistingFile(host, data, size)
+                                 : writeNewFile(host, data, size);
+}
+
 // By device and inode; a port written to a host file counts as that file.
 bool PosixDosFiles::statOf(std::string_view path, struct stat& st) {
     DosPaths::Resolved where;
@@ -271,7 +310,10 @@ DosStatus PosixDosFiles::openRegular(const DosPaths::Resolved& where, OpenMode m
     if (!where.exists) {
         return DosStatus::failure(dos::fileNotFound);
     }
-    const std::string path = where.hostPath();
+    return openHostFile(where.hostPath(), mode, handle);
+}
+
+DosStatus PosixDosFiles::openHostFile(const std::string& path, OpenMode mode, FileHandle& handle) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return DosStatus::failure(dosErrorOf(errno == ELOOP ? ENOENT : errno));

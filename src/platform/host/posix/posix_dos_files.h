@@ -50,6 +50,9 @@ public:
     DosStatus commit(FileHandle h) override;
     DosStatus replace(std::string_view from, std::string_view to) override;
     DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) override;
+    DosStatus openAnywhere(std::string_view path, OpenMode mode, FileHandle& handle) override;
+    DosStatus writeWholeAnywhere(std::string_view path, const void* data,
+                                 std::size_t size) override;
     bool sameFileAt(std::string_view a, std::string_view b) override;
 
     DosStatus hostName(std::string_view path, std::string& name) override;
@@ -80,6 +83,9 @@ public:
 private:
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
     DosStatus openRegular(const DosPaths::Resolved& where, OpenMode mode, FileHandle& handle);
+    bool beyondDrives(std::string_view path) const;
+    // A file or device file by its host path.
+    DosStatus openHostFile(const std::string& path, OpenMode mode, FileHandle& handle);
     DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);
     // Where the port writes; nullptr for NUL.
     const std::string* portDestination(DosDevice device) const;
