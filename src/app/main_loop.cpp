@@ -164,7 +164,7 @@ Refresh MainLoop::redirect() {
         notValidTextFileBox();
         return Refresh::none;
     }
-    return printRun_.redirectToFile(listFiles_) ? Refresh::reread : Refresh::none;
+    return printRun_.redirectToFile(listFiles_);
 }
 
 Refresh MainLoop::enterEntry() {

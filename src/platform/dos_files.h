@@ -91,6 +91,12 @@ public:
         return info.pdfFile ? DosStatus::failure(dos::accessDenied) : DosStatus::success();
     }
 
+    // In the host's words, why the latest open, create, write or close of a
+    // device failed, where the error number cannot tell it (a print server's
+    // answer, the error of a device file); "" otherwise. Each open and create
+    // starts afresh.
+    virtual std::string failureReason() { return {}; }
+
     virtual DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) = 0;
     virtual DosStatus remove(std::string_view path) = 0;
     virtual DosStatus rename(std::string_view from, std::string_view to) = 0;
@@ -103,6 +109,16 @@ public:
     // a read-only file refuses (access denied). The old contents stay whole
     // until the new ones are on the disk wherever the host allows it.
     virtual DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) = 0;
+    // open and writeWhole for a file that may lie beyond every drive (the
+    // settings file): a host path ("/...") that no drive holds is taken
+    // wherever it points, any other path as open and writeWhole take it.
+    virtual DosStatus openAnywhere(std::string_view path, OpenMode mode, FileHandle& handle) {
+        return open(path, mode, handle);
+    }
+    virtual DosStatus writeWholeAnywhere(std::string_view path, const void* data,
+                                         std::size_t size) {
+        return writeWhole(path, data, size);
+    }
 
     // Copies. A copy is written to a scratch file beside its destination and
     // takes the destination's place only once it is complete, so a failed copy
@@ -113,8 +129,9 @@ public:
     virtual DosStatus findCopyTarget(const CopyTarget& target, FileHandle source,
                                      CopyTargetState& state) = 0;
     // The scratch file, with the permission bits of source (those that both
-    // source and destination allow when it replaces one). Fails as a create of the destination would: access
-    // denied for a read-only file, file exists for a directory.
+    // source and destination allow when it replaces one). Fails as a create
+    // of the destination would: access denied for a read-only file, file
+    // exists for a directory.
     virtual DosStatus createCopy(const CopyTarget& target, FileHandle source,
                                  FileHandle& handle) = 0;
     // Moves up to buffer.size() bytes from the position of from to that of to,

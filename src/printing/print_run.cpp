@@ -120,7 +120,7 @@ void PrintRun::startPrintRun(TaggedSlots& source, bool withPageRange) {
     source_ = nullptr;
 }
 
-bool PrintRun::redirectToFile(TaggedSlots& source) {
+Refresh PrintRun::redirectToFile(TaggedSlots& source) {
     // No sheet prompts while the output goes to a file; the setting is put back after.
     const std::uint8_t savedSingleSheet = settings_.singleSheet();
     settings_.setSingleSheet(0);
@@ -133,6 +133,7 @@ bool PrintRun::redirectToFile(TaggedSlots& source) {
             return platform_.files.sameFileAt(name, in);
         });
     });
+    Refresh refresh = Refresh::none;
     if (opened) {
         beginRun(RunKind::redirect, source);
         output_.describeJob(jobTitle(inputs));
@@ -144,14 +145,20 @@ bool PrintRun::redirectToFile(TaggedSlots& source) {
         }
         output_.closeOutput();
         closeInput();
-        // A file that could not be written whole is not reported as done.
-        if (job_.writeFailed)
-            reportPrinterNotReady();
+        // A file that could not be written whole is not reported as done, nor
+        // left to look complete; a full disk says so as a full disk.
+        if (job_.writeFailed) {
+            output_.removeRedirectFile();
+            if (output_.failedFull())
+                refresh |= Refresh::diskFull;
+            else
+                reportPrinterNotReady();
+        }
         source_ = nullptr;
     }
     settings_.setSingleSheet(savedSingleSheet);
     job_.runKind = RunKind::print;
-    return opened;
+    return opened ? refresh | Refresh::reread : Refresh::none;
 }
 
 bool PrintRun::previewPass(TaggedSlots& source, int countRow, int countCol) {
@@ -179,6 +186,7 @@ bool PrintRun::previewPass(TaggedSlots& source, int countRow, int countCol) {
 void PrintRun::reportPrinterNotReady() {
     screen_.fillRect(1, 1, 3, 78, kNotReadyAttr);
     screen_.putStringAt(2, 2, " Printer not ready. Press a key", kNotReadyAttr);
+    output_.showFailureCause(3, 2, kNotReadyAttr);
     input_.beep(BeepKind::error);
     input_.readKey();
     source_->redrawList();

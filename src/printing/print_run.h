@@ -12,6 +12,7 @@
 #include "printing/page_layout.h"
 #include "printing/print_job.h"
 #include "printing/printer_output.h"
+#include "screen/command.h"
 #include "screen/tagged_slots.h"
 
 namespace qv {
@@ -39,9 +40,10 @@ public:
 
     // A print run to the output target; Ctrl-P asks for a page range first.
     void startPrintRun(TaggedSlots& source, bool withPageRange);
-    // The print menu's Redirect item: a run into a file asked for. True when
-    // the file list is to be read again.
-    bool redirectToFile(TaggedSlots& source);
+    // The print menu's Redirect item: a run into a file asked for. Once a
+    // file was made, the list is read again; a disk that ran full gets the
+    // disk-full notice.
+    Refresh redirectToFile(TaggedSlots& source);
     // The files and copies of the run under way, from its source.
     void runPrintJob(RunKind kind);
     // The copy count of the slot under the source's cursor.

@@ -113,6 +113,7 @@ void PrinterOutput::editDeviceName() {
 bool PrinterOutput::openTarget() {
     const std::string name = targetName();
     const bool named = settings_.outputTarget() >= kTargetNamed;
+    forgetFailure();
     FileHandle h = kNoHandle;
     DosStatus status = files_.open(name, OpenMode::write, h);
     if (!status && named) {
@@ -122,12 +123,15 @@ bool PrinterOutput::openTarget() {
         if (!files_.getAttributes(name, attributes))
             status = files_.create(name, h);
     }
-    if (!status)
+    if (!status) {
+        noteFailure(status.error);
         return false;
+    }
     if (named) {
         // Written anywhere but at its end, the file would lose what it held.
         std::uint64_t position = 0;
-        if (!files_.seek(h, 0, SeekFrom::end, position)) {
+        if (const DosStatus atEnd = files_.seek(h, 0, SeekFrom::end, position); !atEnd) {
+            noteFailure(atEnd.error);
             static_cast<void>(files_.close(h));
             return false;
         }
@@ -138,8 +142,12 @@ bool PrinterOutput::openTarget() {
 }
 
 void PrinterOutput::closeOutput() {
-    if (job_.output != kNoHandle && !files_.close(job_.output))
-        job_.writeFailed = true;
+    if (job_.output != kNoHandle) {
+        if (const DosStatus closed = files_.close(job_.output); !closed) {
+            noteFailure(closed.error);
+            job_.writeFailed = true;
+        }
+    }
     job_.output = kNoHandle;
     redirectPdf_ = false;
 }
@@ -163,8 +171,12 @@ PrintJobInfo PrinterOutput::jobInfo(const std::string& title) const {
 }
 
 void PrinterOutput::describeJob(const std::string& title) {
-    if (job_.output != kNoHandle && !files_.describeJob(job_.output, jobInfo(title)))
+    if (job_.output == kNoHandle)
+        return;
+    if (const DosStatus described = files_.describeJob(job_.output, jobInfo(title)); !described) {
+        noteFailure(described.error);
         job_.writeFailed = true;
+    }
 }
 
 bool PrinterOutput::isOutputFile(FileHandle input) {
@@ -199,7 +211,48 @@ void PrinterOutput::sendStartCodes() {
 bool PrinterOutput::writeAll(FileHandle h, const std::uint8_t* data, std::size_t count) {
     std::size_t written = 0;
     const DosStatus status = files_.write(h, data, count, written);
-    return status && written == count;
+    if (status && written == count)
+        return true;
+    noteFailure(status ? dos::diskFull : status.error);  // short: the disk is full
+    return false;
+}
+
+void PrinterOutput::forgetFailure() {
+    failedError_ = dos::ok;
+    failureCause_.clear();
+    redirectFile_.clear();
+}
+
+void PrinterOutput::noteFailure(std::uint16_t error) {
+    if (failedError_ != dos::ok)
+        return;
+    failedError_ = error;
+    failureCause_ = files_.failureReason();
+    if (failureCause_.empty()) {
+        failureCause_ = error == dos::diskFull       ? "The disk is full."
+                        : error == dos::accessDenied ? "Permission denied."
+                                                     : "";
+    }
+}
+
+void PrinterOutput::showFailureCause(int row, int col, std::uint8_t attribute) {
+    if (failureCause_.empty())
+        return;
+    // The host's words may hold any byte: each is shown as its character, up
+    // to the box's right edge.
+    constexpr int kBoxRight = 78;
+    const std::string text = " " + failureCause_;
+    for (int at = col; at <= kBoxRight && at - col < static_cast<int>(text.size()); ++at) {
+        screen_.moveTo(row, at);
+        screen_.writeCell(static_cast<std::uint8_t>(text[static_cast<std::size_t>(at - col)]),
+                          attribute);
+    }
+}
+
+void PrinterOutput::removeRedirectFile() {
+    if (!redirectFile_.empty())
+        static_cast<void>(files_.remove(redirectFile_));  // a file left is no worse
+    redirectFile_.clear();
 }
 
 void PrinterOutput::flushOutput() {
@@ -334,9 +387,12 @@ bool PrinterOutput::openRedirectFile(const std::function<bool(const std::string&
         }
     }
     screen_.closeWindow();
+    forgetFailure();
     if (opened) {
         job_.output = h;
         redirectPdf_ = namesPdf(name);
+        if (!files_.isDevice(h))
+            redirectFile_ = name;
     }
     return opened;
 }

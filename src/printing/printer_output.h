@@ -72,8 +72,23 @@ public:
     // own growing output).
     bool isOutputFile(FileHandle input);
 
+    // ---- after a failure
+    // Why the output failed since it was opened, as far as that is known: a
+    // line for under " Printer not ready. Press a key" ("" when nothing more
+    // is known), and whether its disk was full.
+    const std::string& failureCause() const { return failureCause_; }
+    bool failedFull() const { return failedError_ == dos::diskFull; }
+    // The cause on row, from col to the box's right edge (column 78).
+    void showFailureCause(int row, int col, std::uint8_t attribute);
+    // A redirect file that could not be written whole goes, so that no cut
+    // file looks complete.
+    void removeRedirectFile();
+
 private:
     bool writeAll(FileHandle h, const std::uint8_t* data, std::size_t count);
+    // The first failure since the output was opened is the one told.
+    void noteFailure(std::uint16_t error);
+    void forgetFailure();
     void writeSheetBySheet(SheetFeed& feed);
     void setTarget(std::uint8_t target);
     bool askOverwrite();
@@ -88,6 +103,9 @@ private:
     Input& input_;
     std::string deviceReference_ = "Lpt1";
     bool redirectPdf_ = false;  // the open output is a redirect file named .PDF
+    std::string redirectFile_;  // the redirect's output, when it is a disk file
+    std::uint16_t failedError_ = dos::ok;
+    std::string failureCause_;
 };
 
 }  // namespace qv

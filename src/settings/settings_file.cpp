@@ -111,7 +111,7 @@ std::string buildSettingsPath(std::string_view environmentBlock, bool colorDispl
 
 bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& record) {
     FileHandle handle = kNoHandle;
-    if (!files.open(path, OpenMode::read, handle)) {
+    if (!files.openAnywhere(path, OpenMode::read, handle)) {
         return false;
     }
     // Read into a copy so that a read error leaves the record as it was.
@@ -127,7 +127,7 @@ bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& reco
 
 bool saveSettings(DosFiles& files, const std::string& path, const SettingsRecord& record) {
     const auto& image = record.image();
-    return static_cast<bool>(files.writeWhole(path, image.data(), image.size()));
+    return static_cast<bool>(files.writeWholeAnywhere(path, image.data(), image.size()));
 }
 
 }  // namespace qv

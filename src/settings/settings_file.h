@@ -24,6 +24,8 @@ std::string userSettingsFolder(std::string_view environmentBlock);
 // alone (as the user's config folders are); false when one cannot be made.
 bool makePrivateFolders(DosFiles& files, std::string_view folder);
 
+// The path is a DOS path, or a host path wherever it points (beyond every
+// drive too).
 // Reads up to 362 bytes from the start of the file over the record; false when
 // the file cannot be opened (the record keeps what it held).
 bool loadSettings(DosFiles& files, const std::string& path, SettingsRecord& record);

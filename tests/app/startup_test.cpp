@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 namespace qv {
 namespace {
 
+using namespace std::chrono_literals;
 using test::SimApp;
 using test::SimAppOptions;
 
@@ -180,6 +183,33 @@ TEST(Startup, MissingSettingsDirectoryShowsTheErrorBoxAtExit) {
               expectedPath.substr(0, 70));
     EXPECT_EQ(errorBeeps(t), 2u);
     EXPECT_FALSE(t.fileExists("NO"));
+}
+
+// The settings path is a host path: a MIRVDATA beyond every drive is read at
+// start and written at exit all the same.
+TEST(Startup, SettingsBeyondEveryDriveAreReadAndSaved) {
+    SimApp t;
+    const std::filesystem::path outside = t.root().parent_path() / "settings";
+    std::filesystem::create_directories(outside);
+    t.sim().system.setVariable("MIRVDATA", outside.string());
+    SettingsRecord s;
+    s.setTitlePreference(0);  // no title, so the keys go to the list
+    s.setClearOnExit(1);
+    {
+        std::ofstream file(outside / "mirv6.dat", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(s.image().data()),
+                   static_cast<std::streamsize>(s.image().size()));
+    }
+    std::filesystem::last_write_time(outside / "mirv6.dat",
+                                     std::filesystem::file_time_type::clock::now() - 1h);
+    const auto before = std::filesystem::last_write_time(outside / "mirv6.dat");
+    t.type("q");
+    t.type("y");
+    EXPECT_FALSE(runStartUp(t));
+    EXPECT_EQ(errorBeeps(t), 0u);
+    EXPECT_EQ(t.app().settings.titlePreference(), 0);
+    EXPECT_GT(std::filesystem::last_write_time(outside / "mirv6.dat"), before);
+    EXPECT_EQ(std::filesystem::file_size(outside / "mirv6.dat"), 362u);
 }
 
 TEST(Startup, TitlePreferenceZeroSkipsTheTitle) {

@@ -135,10 +135,13 @@ TEST_F(PosixCups, DefaultDestinationAndAnOpenWithoutWritesMakesNoJob) {
     EXPECT_EQ(server.waitForJob(30s).value_or("<none>"), "\x0c");
 }
 
+// Each says why in its failure reason.
 TEST_F(PosixCups, UnknownRejectingOrStoppedDestinationsAreNotReady) {
     FileHandle h = kNoHandle;
     PosixDosFiles unknown(config("cups:no-such-queue"));
     EXPECT_EQ(unknown.open("LPT1", OpenMode::write, h).error, dos::notReady);
+    EXPECT_EQ(unknown.failureReason(), "The print server has no queue no-such-queue.");
+    const std::string refused = "The print server refused the job: ";
 
     PosixDosFiles files(config("cups:" + server.queue()));
     // A queue that stops taking jobs after the open refuses the job where it
@@ -157,18 +160,24 @@ TEST_F(PosixCups, UnknownRejectingOrStoppedDestinationsAreNotReady) {
             EXPECT_FALSE(files.write(h, "abc", 3, written));
             static_cast<void>(files.close(h));  // the job was refused already
         }
+        EXPECT_EQ(files.failureReason().substr(0, refused.size()), refused)
+            << files.failureReason();
+        EXPECT_GT(files.failureReason().size(), refused.size());
         EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+        EXPECT_EQ(files.failureReason(), "The queue qvtest does not accept jobs.");
         ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept", {server.queue()}));
     }
     EXPECT_EQ(server.jobCount(), 0);
 
     ASSERT_TRUE(server.admin("/usr/sbin/cupsdisable", {server.queue()}));
     EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
+    EXPECT_EQ(files.failureReason(), "The queue qvtest is stopped.");
 
     server.stop();
     const auto start = steady_clock::now();
     EXPECT_EQ(files.open("LPT1", OpenMode::write, h).error, dos::notReady);
     EXPECT_LT(steady_clock::now() - start, 20s);
+    EXPECT_EQ(files.failureReason(), "No print server answers at " + server.address() + ".");
 }
 
 // A scheduler that stops answering in the middle of a job (SIGSTOP): once the

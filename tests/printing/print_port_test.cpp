@@ -19,7 +19,9 @@
 #include "printing/run_rig.h"
 #include "screen/keys.h"
 #include "support/cups_server.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_text.h"
+#include "support/require.h"
 #include "support/silent_listener.h"
 
 namespace qv::test {
@@ -161,6 +163,76 @@ TEST(PrintPort, WritesThatFailEndTheRunWithPrinterNotReady) {
     }
 }
 
+// The line under " Printer not ready. Press a key": why, when that is known.
+std::string causeShown(SimPlatform& sim) {
+    return sim.rowText(3).substr(2);
+}
+
+void setDeviceName(SettingsRecord& settings, const std::string& file) {
+    settings.setOutputTarget(2);
+    auto name = settings.deviceName();
+    std::fill(name.begin(), name.end(), 0);
+    std::copy(file.begin(), file.end(), name.begin());
+}
+
+// A full disk, behind a port or under a file the target appends to, is named
+// under the message; a failure of nothing more known leaves the line blank.
+TEST(PrintPort, TheBoxSaysWhyWhenItIsKnown) {
+    struct Case {
+        const char* what;
+        const char* lpt1;
+        bool toFile;  // target 2 names OUT.PRN, on a nearly full disk
+        const char* cause;
+    };
+    for (const Case& c : {Case{"device full", "/dev/full", false, " The disk is full."},
+                          Case{"file full", "", true, " The disk is full."},
+                          Case{"no such device", "/dev/qv-no-such-printer", false, ""}}) {
+        SCOPED_TRACE(c.what);
+        PortRig r(c.lpt1);
+        if (c.toFile)
+            setDeviceName(r.app.settings, "OUT.PRN");
+        r.writeFile("A.TXT", std::string(300000, 'a'));
+        r.source.tagged = {{"A.TXT", 1}};
+        r.sim.key(key::Space);
+        {
+            const FileSizeLimit nearlyFull(64 * 1024);
+            EXPECT_TRUE(r.print());
+        }
+        EXPECT_TRUE(showsNotReady(r.sim));
+        const std::string shown = causeShown(r.sim);
+        EXPECT_EQ(shown.substr(0, std::string_view(c.cause).size()), c.cause);
+        EXPECT_EQ(shown.find_first_not_of(' ', std::string_view(c.cause).size()), std::string::npos)
+            << shown;
+        EXPECT_EQ(r.sim.cell(3, 3).attr, 0x40);
+    }
+}
+
+// A redirect onto a full disk leaves no cut file that looks complete, and
+// says the disk is full (the main loop's notice), not that a printer is not
+// ready; its input stays as it was.
+TEST(PrintPort, ARedirectOntoAFullDiskRemovesTheCutFile) {
+    for (const bool existed : {false, true}) {
+        PortRig r("");
+        const std::string text(1 << 20, 'a');
+        r.writeFile("A.TXT", text);
+        if (existed)
+            r.writeFile("OUT.TXT", "old");
+        r.sim.type("OUT.TXT");
+        r.sim.key(key::Enter);
+        if (existed)
+            r.sim.key(key::ofChar('y'));
+        Refresh refresh = Refresh::none;
+        {
+            const FileSizeLimit nearlyFull(200 * 1024);
+            ASSERT_NO_THROW(refresh = r.run.redirectToFile(r.source));
+        }
+        EXPECT_EQ(refresh, Refresh::reread | Refresh::diskFull) << existed;
+        EXPECT_FALSE(std::filesystem::exists(r.root / "OUT.TXT")) << existed;
+        EXPECT_EQ(r.readFile("A.TXT"), text);
+        EXPECT_FALSE(showsNotReady(r.sim));
+    }
+}
+
 TEST(PrintPort, FailedHeaderFlushIsAFailedWrite) {
     PortRig r("/dev/full");
     r.app.settings.setHeaderOff(0);
@@ -188,15 +260,19 @@ TEST(PrintPort, WriteErrorReportedAtTheCloseGivesPrinterNotReady) {
         }
         r.sim.key(key::Space);  // "Press a key"
         if (redirect) {
-            bool rebuild = false;
+            Refresh rebuild = Refresh::none;
             ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source));
-            EXPECT_TRUE(rebuild);  // the file is there, whole or not
+            EXPECT_EQ(rebuild, Refresh::reread);  // a file was made, and went
         } else {
             EXPECT_TRUE(r.print());
         }
         EXPECT_TRUE(r.job.writeFailed) << redirect;
         EXPECT_TRUE(showsNotReady(r.sim)) << redirect;
-        EXPECT_EQ(r.readFile(redirect ? "OUT.TXT" : "OUT.PRN"), redirect ? "a\r\n" : "a\r\n\r\x0c");
+        // A redirect's cut file goes; a file the target appends to keeps what it got.
+        EXPECT_FALSE(std::filesystem::exists(r.root / "OUT.TXT")) << redirect;
+        if (!redirect) {
+            EXPECT_EQ(r.readFile("OUT.PRN"), "a\r\n\r\x0c");
+        }
         EXPECT_TRUE(r.sim.scriptEmpty()) << redirect;
     }
 }
@@ -217,9 +293,9 @@ TEST(PrintPort, RedirectWithAndWithoutCodes) {
         r.writeFile("A.TXT", lines);
         r.sim.type("OUT.TXT");
         r.sim.key(key::Enter);
-        bool rebuild = false;
+        Refresh rebuild = Refresh::none;
         ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source));
-        EXPECT_TRUE(rebuild);
+        EXPECT_EQ(rebuild, Refresh::reread);
         std::string expected = codes ? "\x1b@" : "";
         for (int i = 1; i <= 130; ++i)
             expected += std::string("l") + (i == 57 || i == 115 ? "\x0c" : "") + "\r\n";
@@ -242,9 +318,9 @@ TEST(PrintPort, RedirectOverExistingFile) {
         r.sim.type("OUT.TXT");
         r.sim.key(key::Enter);
         r.sim.key(key::ofChar(yes ? 'y' : 'n'));
-        bool rebuild = false;
+        Refresh rebuild = Refresh::none;
         ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source));
-        EXPECT_EQ(rebuild, yes);
+        EXPECT_EQ(rebuild, yes ? Refresh::reread : Refresh::none);
         EXPECT_EQ(r.readFile("OUT.TXT"), yes ? "a\r\n" : "old");
         EXPECT_EQ(r.app.settings.singleSheet(), 1);
     }
@@ -271,9 +347,9 @@ TEST(PrintPort, RedirectFileThatCannotBeCreated) {
         r.sim.key(key::Enter);
         if (c.exists)
             r.sim.key(key::ofChar('y'));
-        bool rebuild = true;
+        Refresh rebuild = Refresh::reread;
         ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source)) << c.name;
-        EXPECT_FALSE(rebuild) << c.name;
+        EXPECT_EQ(rebuild, Refresh::none) << c.name;
         ASSERT_EQ(r.speaker.rows.size(), 1u) << c.name;
         EXPECT_EQ(r.speaker.rows[0].substr(8, std::string(c.message).size()), c.message);
         EXPECT_EQ(r.speaker.attrs[0], 0x4E) << c.name;
@@ -315,9 +391,9 @@ TEST(PrintPort, RedirectOntoAnInputIsRefusedAndCreatesNothing) {
         r.sim.type(c.typed);
         r.sim.key(key::Enter);
         r.sim.type(c.answer);
-        bool rebuild = true;
+        Refresh rebuild = Refresh::reread;
         ASSERT_NO_THROW(rebuild = r.run.redirectToFile(r.source)) << c.typed;
-        EXPECT_FALSE(rebuild) << c.typed;
+        EXPECT_EQ(rebuild, Refresh::none) << c.typed;
         EXPECT_EQ(r.readFile("A.TXT"), a) << c.typed;
         EXPECT_EQ(r.readFile("B.TXT"), b) << c.typed;
         ASSERT_EQ(r.speaker.rows.size(), 1u) << c.typed;
@@ -526,17 +602,45 @@ TEST_F(PrintCups, JobRefusedAtItsEndGivesPrinterNotReady) {
         EXPECT_TRUE(r.print());
         EXPECT_TRUE(r.job.writeFailed);
         EXPECT_TRUE(showsNotReady(r.sim));
+        const std::string refused = " The print server refused the job: ";
+        EXPECT_EQ(causeShown(r.sim).substr(0, refused.size()), refused);
     }
 }
 
-TEST_F(PrintCups, StoppedServerGivesPrinterNotReady) {
-    PortRig r("cups:" + server.queue());
-    server.stop();
-    r.writeFile("A.TXT", "a\n");
-    r.source.tagged = {{"A.TXT", 1}};
-    r.sim.key(key::Space);
-    EXPECT_TRUE(r.print());
-    EXPECT_TRUE(showsNotReady(r.sim));
+// A destination that is not ready says why under the message.
+TEST_F(PrintCups, ADestinationNotReadySaysWhy) {
+    struct Case {
+        const char* what;
+        const char* command;  // run on the queue; none: the scheduler stops
+        const char* undo;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"queue stopped", "/usr/sbin/cupsdisable", "/usr/sbin/cupsenable",
+         " The queue qvtest is stopped."},
+        {"queue refusing jobs", "/usr/sbin/cupsreject", "/usr/sbin/cupsaccept",
+         " The queue qvtest does not accept jobs."},
+        {"scheduler gone", nullptr, nullptr,
+         " No print server answers at " + server.address() + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortRig r("cups:" + server.queue());
+        if (c.command != nullptr) {
+            ASSERT_TRUE(server.admin(c.command, {server.queue()}));
+        } else {
+            server.stop();
+        }
+        r.writeFile("A.TXT", "a\n");
+        r.source.tagged = {{"A.TXT", 1}};
+        r.sim.key(key::Space);
+        EXPECT_TRUE(r.print());
+        EXPECT_TRUE(showsNotReady(r.sim));
+        EXPECT_EQ(causeShown(r.sim).substr(0, c.cause.size()), c.cause);
+        if (c.undo != nullptr) {
+            ASSERT_TRUE(server.admin(c.undo, {server.queue()}));
+        }
+    }
 }
 
 // A spooler that takes the connection and never answers, with LPT1 on the
@@ -576,6 +680,35 @@ TEST_F(SilentSpoolerPrint, ScreensComeUpAndThePrintSaysNotReadyWithinTheBound) {
         EXPECT_TRUE(c.shown(r.sim))
             << r.sim.rowText(2) << "|" << r.sim.rowText(5) << "|" << r.sim.rowText(6);
     }
+}
+
+// Permissions that root passes through; ctest runs *AsUser suites as an
+// ordinary user.
+class PrintPortAsUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)requireOrSkip(::geteuid() != 0, "an ordinary user, as root may write every file",
+                            "run it through ctest's AsUser entry");
+    }
+};
+
+TEST_F(PrintPortAsUser, APortThatMayNotBeWrittenSaysPermissionDenied) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qv-print-denied-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    const std::filesystem::path port = root / "printer";
+    std::ofstream(port) << "";
+    std::filesystem::permissions(port, std::filesystem::perms(0444));
+    {
+        PortRig r(port.string());
+        r.writeFile("A.TXT", "a\n");
+        r.source.tagged = {{"A.TXT", 1}};
+        r.sim.key(key::Space);
+        EXPECT_TRUE(r.print());
+        EXPECT_TRUE(showsNotReady(r.sim));
+        EXPECT_EQ(causeShown(r.sim).substr(0, 19), " Permission denied.");
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(SettingsPath, WithoutMirvdataTheUserConfigFolder) {
          "/home/ann/.config/quenvaril/mirv6.dat"},
         {block({"HOME=home/ann"}), true, "mirv6.dat"},
         {block({"XHOME=/h", "HOMEDIR=/h"}), true, "mirv6.dat"},
-        {block({"HOME=/home/ann", "MIRVDATA=/m"}), true, "/m\\mirv6.dat"},
+        {block({"HOME=/home/ann", "MIRVDATA=/m"}), true, "/m/mirv6.dat"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(buildSettingsPath(c.environment, c.color), c.expected) << c.environment;

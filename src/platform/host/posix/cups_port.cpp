@@ -104,16 +104,43 @@ http_t* connectForCheck(int checkMs, Patience& patience) {
 }
 
 struct DestinationState {
-    std::string name;
-    bool ready = false;
+    std::string name;  // empty: the server has no such destination
+    bool accepting = false;
+    bool stopped = false;
     bool raw = false;
     std::optional<pdf::PaperSize> media;  // its default media
+    bool ready() const { return !name.empty() && accepting && !stopped; }
 };
 
-bool isReady(const char* accepting, const char* state) {
-    const bool accepts = accepting == nullptr || std::strcmp(accepting, "true") == 0;
-    const bool stopped = state != nullptr && std::strcmp(state, "5") == 0;
-    return accepts && !stopped;
+// A server's words go on the screen as ASCII.
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
+// What the user is told of a destination that is not ready.
+std::string notReadyReason(const DestinationState& destination, std::string_view asked) {
+    if (destination.name.empty()) {
+        return asked.empty() ? "The print server has no default queue."
+                             : "The print server has no queue " + printable(asked) + ".";
+    }
+    const std::string queue = printable(destination.name);
+    return destination.stopped ? "The queue " + queue + " is stopped."
+                               : "The queue " + queue + " does not accept jobs.";
+}
+
+std::string silentReason(const std::string& server) {
+    return "The print server at " + printable(server) + " does not answer.";
+}
+
+// The server's own answer to the latest request on this thread.
+std::string refusedReason() {
+    return "The print server refused the job: " + printable(cupsLastErrorString());
 }
 
 // The user's default destination (LPDEST, PRINTER, lpoptions) or the
@@ -122,10 +149,12 @@ DestinationState defaultDestination(http_t* http) {
     DestinationState result;
     cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
     if (dest != nullptr) {
+        const char* accepting =
+            cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
         result.name = dest->name;
-        result.ready =
-            isReady(cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options),
-                    cupsGetOption("printer-state", dest->num_options, dest->options));
+        result.accepting = accepting == nullptr || std::strcmp(accepting, "true") == 0;
+        result.stopped = state != nullptr && std::strcmp(state, "5") == 0;
         cupsFreeDests(1, dest);
     }
     return result;
@@ -159,8 +188,8 @@ DestinationState namedDestination(http_t* http, const std::string& queue) {
         ipp_attribute_t* model = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT);
         ipp_attribute_t* media = ippFindAttribute(response, "media-default", IPP_TAG_ZERO);
         result.name = ippGetString(name, 0, nullptr);
-        result.ready = (accepting == nullptr || ippGetBoolean(accepting, 0) != 0) &&
-                       (state == nullptr || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED);
+        result.accepting = accepting == nullptr || ippGetBoolean(accepting, 0) != 0;
+        result.stopped = state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
         const char* modelName = model == nullptr ? nullptr : ippGetString(model, 0, nullptr);
         result.raw = modelName != nullptr && std::strcmp(modelName, kRawModel) == 0;
         const char* mediaName = media == nullptr ? nullptr : ippGetString(media, 0, nullptr);
@@ -250,6 +279,9 @@ public:
             httpClose(http_);
             http_ = nullptr;
         }
+        if (!ok) {
+            noteReason();
+        }
         if (jobId_ != 0) {
             if (!ok && !cancelJob(spooler_, server_, queue_, jobId_)) {
                 spooler_.owesCancel(server_, queue_, jobId_);
@@ -258,6 +290,8 @@ public:
         }
         return ok ? DosStatus::success() : DosStatus::failure(dos::writeFault);
     }
+
+    std::string failureReason() const override { return reason_; }
 
 private:
     // The rendered PDF's bytes.
@@ -292,6 +326,9 @@ private:
     bool startJob() {
         http_ = connectWithin(spooler_.limits().checkMs, patience_);
         if (http_ == nullptr) {
+            if (!patience_.ranOut) {
+                reason_ = "No print server answers at " + printable(server_) + ".";
+            }
             return false;
         }
         httpSetTimeout(http_, kPollSeconds, waitOn, &patience_);
@@ -319,7 +356,20 @@ private:
     DosStatus fail() {
         failed_ = true;
         noteSilence();
+        noteReason();
         return DosStatus::failure(dos::writeFault);
+    }
+
+    // The first failure's: a silent server, or what the server answered.
+    void noteReason() {
+        if (!reason_.empty()) {
+            return;
+        }
+        if (patience_.ranOut) {
+            reason_ = silentReason(server_);
+        } else if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            reason_ = refusedReason();
+        }
     }
 
     // Each call into libcups may wait the job's bound from its start.
@@ -344,6 +394,7 @@ private:
     int jobId_ = 0;
     bool failed_ = false;
     bool closed_ = false;
+    std::string reason_;
 };
 
 }  // namespace
@@ -410,8 +461,10 @@ void CupsSpooler::cancelOwed(http_t* http, const std::string& server) {
 
 DosStatus CupsSpooler::open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
                             std::unique_ptr<PortStream>& out) {
+    failureReason_.clear();
     const std::string server = currentServer();
     if (isSilent(server)) {
+        failureReason_ = silentReason(server);
         return DosStatus::failure(dos::notReady);
     }
     Patience patience;
@@ -422,7 +475,7 @@ DosStatus CupsSpooler::open(std::string_view queue, CupsFormat format, pdf::Pape
         if (queue.empty()) {
             destination = defaultDestination(http);
         }
-        if (!queue.empty() || destination.ready) {
+        if (!queue.empty() || destination.ready()) {
             destination =
                 namedDestination(http, queue.empty() ? destination.name : std::string(queue));
         }
@@ -431,7 +484,10 @@ DosStatus CupsSpooler::open(std::string_view queue, CupsFormat format, pdf::Pape
     if (patience.ranOut) {
         markSilent(server);
     }
-    if (!destination.ready) {
+    if (!destination.ready()) {
+        failureReason_ = patience.ranOut   ? silentReason(server)
+                         : http == nullptr ? "No print server answers at " + printable(server) + "."
+                                           : notReadyReason(destination, queue);
         return DosStatus::failure(dos::notReady);
     }
     const bool raw =

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host/posix/port_stream.h"
@@ -43,6 +44,10 @@ public:
     DosStatus open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
                    std::unique_ptr<PortStream>& out);
 
+    // Why the latest open failed, in words for the user; "" after one that
+    // did not, and once taken.
+    std::string takeFailureReason() { return std::exchange(failureReason_, {}); }
+
     const SpoolerLimits& limits() const { return limits_; }
     bool isSilent(const std::string& server) const;
     void markSilent(const std::string& server);
@@ -69,6 +74,7 @@ private:
     std::vector<Job> open_;
     std::optional<host::EndSignalDeferral> deferral_;  // while a job is open
     host::EndCleanup cleanup_;
+    std::string failureReason_;
     std::string silentServer_;
     std::chrono::steady_clock::time_point silentUntil_{};
 };

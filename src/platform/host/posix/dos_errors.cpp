@@ -1,5 +1,7 @@
 #include "platform/host/posix/dos_errors.h"
 
+#include <string.h>
+
 #include <cerrno>
 
 #include "platform/dos_status.h"
@@ -51,6 +53,23 @@ std::uint16_t dosErrorOf(int hostErrno, IoKind kind) {
             return kind == IoKind::read    ? dos::readFault
                    : kind == IoKind::write ? dos::writeFault
                                            : dos::generalFailure;
+    }
+}
+
+std::string hostErrorWords(int hostErrno) {
+    switch (hostErrno) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "The disk is full.";
+        case EACCES:
+        case EPERM:
+            return "Permission denied.";
+        default: {
+            // The C library's English text, whatever the locale.
+            const char* text = ::strerrordesc_np(hostErrno);
+            return text != nullptr ? std::string(text) + "." : std::string();
+        }
     }
 }
 

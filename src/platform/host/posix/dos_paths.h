@@ -40,6 +40,10 @@ public:
     DosPaths(const std::map<char, std::string>& drives, const std::string& startDirectory,
              int stampSettleMs);
 
+    // Whether a drive holds the host path (absolute, normalized).
+    bool onSomeDrive(const std::string& hostPath) const {
+        return drives_.locate(hostPath).has_value();
+    }
     // Resolves every directory of the path and looks up its last component.
     DosStatus resolve(std::string_view path, Resolved& out);
     // The drive's host directory; not ready for a drive with no disk.

@@ -139,7 +139,11 @@ DosStatus OpenFiles::write(FileHandle h, const void* data, std::size_t count,
         return DosStatus::failure(dos::invalidHandle);
     }
     if (file->port) {
-        return file->port->write(data, count, written);
+        const DosStatus status = file->port->write(data, count, written);
+        if (!status) {
+            failureReason_ = file->port->failureReason();
+        }
+        return status;
     }
     return file->io.write(data, count, written);
 }
@@ -177,7 +181,11 @@ DosStatus OpenFiles::close(FileHandle h) {
         guardCopies();
     }
     if (file.port) {
-        return file.port->close();
+        const DosStatus status = file.port->close();
+        if (!status) {
+            failureReason_ = file.port->failureReason();
+        }
+        return status;
     }
     const DosStatus held = file.io.finish();
     if (file.stamp) {

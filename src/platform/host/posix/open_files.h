@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/dos_files.h"
 #include "platform/host/posix/file_buffer.h"
@@ -70,12 +71,18 @@ public:
     bool isDevice(FileHandle h);
     bool sameFile(FileHandle a, FileHandle b);
 
+    // Why the latest failed write or close of a device failed, or what
+    // noteFailure said since.
+    const std::string& failureReason() const { return failureReason_; }
+    void noteFailure(std::string reason) { failureReason_ = std::move(reason); }
+
 private:
     // Holds off end signals exactly while a copy is open.
     void guardCopies();
     void removeScratchFiles() const;
 
     std::map<FileHandle, OpenFile> files_;
+    std::string failureReason_;
     std::optional<host::EndSignalDeferral> deferral_;
     host::EndCleanup cleanup_;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/host/posix/cups_spooler.h"
@@ -52,15 +53,22 @@ public:
         }
         const DosStatus held = writes_.finish();
         const int result = ::close(fd_);
+        const int error = errno;
         fd_ = -1;
         if (!held) {
             return held;
         }
-        return result == 0 || errno == EINTR ? DosStatus::success()
-                                             : DosStatus::failure(dos::writeFault);
+        if (result == 0 || error == EINTR) {
+            return DosStatus::success();
+        }
+        failedErrno_ = error;
+        return DosStatus::failure(dos::writeFault);
     }
 
     int hostFd() const override { return fd_; }
+    std::string failureReason() const override {
+        return failedErrno_ != 0 ? hostErrorWords(failedErrno_) : std::string();
+    }
 
 private:
     DosStatus writeRaw(const std::uint8_t* bytes, std::size_t count, std::size_t& written) {
@@ -78,6 +86,7 @@ private:
             } else {
                 // A port that takes only part of the bytes (a full disk, /dev/full,
                 // a device error) is a printer fault, not a short success.
+                failedErrno_ = n < 0 ? errno : ENOSPC;
                 return DosStatus::failure(dos::writeFault);
             }
         }
@@ -97,6 +106,7 @@ private:
     int timeoutMs_;
     bool holdBack_;
     WriteBehind writes_;
+    std::atomic<int> failedErrno_ = 0;  // the held writes' thread sets it too
 };
 
 }  // namespace

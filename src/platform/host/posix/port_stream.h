@@ -25,6 +25,9 @@ public:
     virtual void flush() {}
     // The host descriptor behind the stream, or -1 (NUL, a queue).
     virtual int hostFd() const { return -1; }
+    // After a failed write or close: why, in the host's words ("" when it
+    // cannot tell more than the failure).
+    virtual std::string failureReason() const { return {}; }
     // The job the stream takes next: its name, and how the printer stream
     // reads for a port that renders it. Ports that do neither ignore it.
     virtual void describeJob(const PrintJobInfo& info) { (void)info; }

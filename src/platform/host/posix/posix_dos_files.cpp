@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/host/posix/dos_errors.h"
@@ -18,6 +19,17 @@ namespace qv {
 namespace {
 
 constexpr std::uint16_t kCurrentDirectory = 16;
+
+bool isHostPath(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// "\" separates as "/" does.
+std::string hostPathOf(std::string_view path) {
+    std::string host(path);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return normalizeHostPath(host, "/");
+}
 
 }  // namespace
 
@@ -225,6 +237,33 @@ DosStatus PosixDosFiles::writeWhole(std::string_view path, const void* data, std
     return rewriteExistingFile(where.hostPath(), data, size);
 }
 
+// A host path on a drive is looked up there as any other (names in any
+// letter case); one beyond every drive is taken as it is.
+bool PosixDosFiles::beyondDrives(std::string_view path) const {
+    return isHostPath(path) && !paths_.onSomeDrive(hostPathOf(path));
+}
+
+DosStatus PosixDosFiles::openAnywhere(std::string_view path, OpenMode mode, FileHandle& handle) {
+    if (!beyondDrives(path)) {
+        return open(path, mode, handle);
+    }
+    handle = kNoHandle;
+    files_.noteFailure({});
+    files_.flushHeldWrites();
+    return openHostFile(hostPathOf(path), mode, handle);
+}
+
+DosStatus PosixDosFiles::writeWholeAnywhere(std::string_view path, const void* data,
+                                            std::size_t size) {
+    if (!beyondDrives(path)) {
+        return writeWhole(path, data, size);
+    }
+    files_.flushHeldWrites();
+    const std::string host = hostPathOf(path);
+    return hostEntryExists(host) ? rewriteExistingFile(host, data, size)
+                                 : writeNewFile(host, data, size);
+}
+
 // By device and inode; a port written to a host file counts as that file.
 bool PosixDosFiles::statOf(std::string_view path, struct stat& st) {
     DosPaths::Resolved where;
@@ -267,6 +306,7 @@ DosStatus PosixDosFiles::openDevice(DosDevice device, OpenMode mode, FileHandle&
                                                       pdf::systemPaperSize(config_.papersizeFile),
                                                       spooler_, file.port);
                !status) {
+        files_.noteFailure(spooler_.takeFailureReason());
         return status;
     }
     handle = files_.add(std::move(file));
@@ -278,7 +318,10 @@ DosStatus PosixDosFiles::openRegular(const DosPaths::Resolved& where, OpenMode m
     if (!where.exists) {
         return DosStatus::failure(dos::fileNotFound);
     }
-    const std::string path = where.hostPath();
+    return openHostFile(where.hostPath(), mode, handle);
+}
+
+DosStatus PosixDosFiles::openHostFile(const std::string& path, OpenMode mode, FileHandle& handle) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return DosStatus::failure(dosErrorOf(errno == ELOOP ? ENOENT : errno));
@@ -306,6 +349,7 @@ DosStatus PosixDosFiles::openRegular(const DosPaths::Resolved& where, OpenMode m
 
 DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& handle) {
     handle = kNoHandle;
+    files_.noteFailure({});
     files_.flushHeldWrites();
     DosPaths::Resolved where;
     if (DosStatus status = paths_.resolve(path, where); !status) {
@@ -319,6 +363,7 @@ DosStatus PosixDosFiles::open(std::string_view path, OpenMode mode, FileHandle& 
 
 DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
     handle = kNoHandle;
+    files_.noteFailure({});
     files_.flushHeldWrites();  // a file emptied now must not get old bytes later
     DosPaths::Resolved where;
     if (DosStatus status = paths_.resolve(path, where); !status) {

@@ -42,6 +42,7 @@ public:
     bool isDevice(FileHandle h) override;
     bool sameFile(FileHandle a, FileHandle b) override;
     DosStatus describeJob(FileHandle h, const PrintJobInfo& info) override;
+    std::string failureReason() override { return files_.failureReason(); }
 
     DosStatus getAttributes(std::string_view path, std::uint16_t& attributes) override;
     DosStatus remove(std::string_view path) override;
@@ -49,6 +50,9 @@ public:
     DosStatus commit(FileHandle h) override;
     DosStatus replace(std::string_view from, std::string_view to) override;
     DosStatus writeWhole(std::string_view path, const void* data, std::size_t size) override;
+    DosStatus openAnywhere(std::string_view path, OpenMode mode, FileHandle& handle) override;
+    DosStatus writeWholeAnywhere(std::string_view path, const void* data,
+                                 std::size_t size) override;
     bool sameFileAt(std::string_view a, std::string_view b) override;
 
     DosStatus hostName(std::string_view path, std::string& name) override;
@@ -81,6 +85,9 @@ private:
     DosStatus makeDirectoryWithMode(std::string_view path, mode_t mode);
     DosStatus openDevice(DosDevice device, OpenMode mode, FileHandle& handle);
     DosStatus openRegular(const DosPaths::Resolved& where, OpenMode mode, FileHandle& handle);
+    bool beyondDrives(std::string_view path) const;
+    // A file or device file by its host path.
+    DosStatus openHostFile(const std::string& path, OpenMode mode, FileHandle& handle);
     DosStatus renameEntry(std::string_view from, std::string_view to, bool overwrite);
     // Where the port writes; nullptr for NUL.
     const std::string* portDestination(DosDevice device) const;
