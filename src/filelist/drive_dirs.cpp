@@ -156,15 +156,176 @@ Refresh DriveDirs::dirMenu() {
 
 // ---------------------------------------------------------------- drives
 
-void DriveDirs::drawDriveLetters(int top, int count, int bottom) {
-    const std::uint8_t colour = bar_.menuColour;
-    screen_.fillRect(kDriveFirstRow, kDriveLeft + 1, bottom - 1, kDriveRight - 1, colour);
-    const int rows = std::min(count, kMaxDriveRows);
-    for (int i = 0; i < rows; ++i) {
-        const char text[] = {static_cast<char>('A' + top + i), ':', '\0'};
-        screen_.putStringAt(kDriveFirstRow + i, kDriveLetterCol, text, colour);
+// One run of the drive menu: the letter rows scroll inside the box and the
+// bar moves over them. Each handler of a key or a click answers true when the
+// menu is to close.
+class DriveDirs::DriveMenu {
+public:
+    explicit DriveMenu(DriveDirs& dirs)
+        : dirs_(dirs),
+          screen_(dirs.screen_),
+          mouse_(dirs.mouse_),
+          menu_(dirs.menu_),
+          count_(dirs.driveCount()),
+          rows_(std::min(count_, kMaxDriveRows)),
+          box_{kDriveTop, kDriveLeft, std::min(count_ + 7, kDriveMaxBottom), kDriveRight} {}
+
+    // Answers the drive chosen, or -1.
+    int run() {
+        open();
+        while (true) {
+            const KeyCode k = menu_.waitKeyOrButton();
+            if (k == 0 ? onButtons() : onKey(k)) {
+                break;
+            }
+        }
+        menu_.close();
+        return chosen_;
     }
-}
+
+private:
+    void open() {
+        const std::uint8_t colour = dirs_.bar_.menuColour;
+        menu_.open(MenuId::drive, box_, kLegendRow, box_.bottom - 1, kLegendRow);
+        screen_.fillRect(kDriveTop + 1, kDriveLeft + 1, box_.bottom - 1, kDriveRight - 1, colour);
+        screen_.putStringAt(kDriveTextRow, kDriveTextCol, "Enter letter of Drive", colour);
+        if (mouse_.present) {
+            putMouseLegend();
+        }
+        drawLetters();
+        paintBarAt(barRow_, dirs_.settings_.highlite());
+        mouse_.waitButtonsUp();
+    }
+
+    void putMouseLegend() {
+        const bool savedTransparent = screen_.transparentSpaces;
+        screen_.transparentSpaces = true;
+        screen_.putStringAt(kLegendRow, kDriveTextCol, "[~\x19~] [~\x18~]  [~Enter~]",
+                            static_cast<std::uint8_t>(dirs_.settings_.cursor() & 0x7F));
+        screen_.transparentSpaces = savedTransparent;
+    }
+
+    void drawLetters() {
+        const std::uint8_t colour = dirs_.bar_.menuColour;
+        screen_.fillRect(kDriveFirstRow, kDriveLeft + 1, box_.bottom - 1, kDriveRight - 1, colour);
+        for (int i = 0; i < rows_; ++i) {
+            const char text[] = {static_cast<char>('A' + top_ + i), ':', '\0'};
+            screen_.putStringAt(kDriveFirstRow + i, kDriveLetterCol, text, colour);
+        }
+    }
+
+    void paintBarAt(int row, std::uint8_t attribute) {
+        menu_.paintBar(row, kDriveBarLeft, kDriveBarRight, attribute);
+    }
+
+    void moveBar(int newTop, int newRow) {
+        paintBarAt(barRow_, dirs_.bar_.menuColour);
+        if (newTop != top_) {
+            top_ = newTop;
+            drawLetters();
+        }
+        barRow_ = newRow;
+        paintBarAt(barRow_, dirs_.settings_.highlite());
+    }
+
+    int lastRow() const { return kDriveFirstRow + rows_ - 1; }
+    int driveUnderBar() const { return top_ + barRow_ - kDriveFirstRow; }
+
+    // Past the last drive the bar wraps to the first.
+    void down() {
+        if (barRow_ < lastRow()) {
+            moveBar(top_, barRow_ + 1);
+        } else if (driveUnderBar() + 1 < count_) {
+            moveBar(top_ + 1, barRow_);
+        } else {
+            moveBar(0, kDriveFirstRow);
+        }
+    }
+
+    // Before the first drive the bar wraps to the last, shown on the last row.
+    void up() {
+        if (barRow_ > kDriveFirstRow) {
+            moveBar(top_, barRow_ - 1);
+        } else if (top_ > 0) {
+            moveBar(top_ - 1, barRow_);
+        } else {
+            moveBar(count_ - rows_, lastRow());
+        }
+    }
+
+    bool onButtons() {
+        if (mouse_.left == 0) {
+            mouse_.waitButtonsUp();
+            return true;
+        }
+        scrollDelay(dirs_.input_, dirs_.settings_.mouseScrollSpeed());
+        const int col = mouse_.col();
+        if (const int dir = PullDownMenu::handoverColumn(box_, col); dir != 0) {
+            mouse_.waitButtonsUp();
+            menu_.handOver(MenuId::drive, dir);
+            return true;
+        }
+        return onLegendClick(col);
+    }
+
+    // Held, the select button repeats Down and Up at the scroll speed.
+    bool onLegendClick(int col) {
+        if (col <= kLegendDownLast) {
+            down();
+        } else if (col >= kLegendUpFirst && col <= kLegendUpLast) {
+            up();
+        } else if (col >= kLegendEnterFirst) {
+            mouse_.waitButtonsUp();
+            chosen_ = driveUnderBar();
+            return true;
+        }
+        dirs_.input_.idle();  // let a release be reported before the button is read again
+        mouse_.pollMouse();
+        if (mouse_.any == 0) {
+            mouse_.waitButtonsUp();
+        }
+        return false;
+    }
+
+    bool onKey(KeyCode k) {
+        const std::uint8_t ch = Input::toUpper(key::charOf(k));
+        if (ch == key::kEsc) {
+            return true;
+        }
+        if (ch == key::kEnter) {
+            chosen_ = driveUnderBar();
+            return true;
+        }
+        if (ch >= 'A' && ch <= 'Z') {
+            chosen_ = ch - 'A';
+            return true;
+        }
+        return ch == 0 && onScanKey(key::scanOf(k));
+    }
+
+    bool onScanKey(std::uint8_t scan) {
+        if (scan == key::scanDown) {
+            down();
+        } else if (scan == key::scanUp) {
+            up();
+        } else if (scan == key::scanLeft || scan == key::scanRight) {
+            menu_.handOver(MenuId::drive, scan == key::scanLeft ? -1 : 1);
+            return true;
+        }
+        return false;
+    }
+
+    DriveDirs& dirs_;
+    TextScreen& screen_;
+    Mouse& mouse_;
+    PullDownMenu& menu_;
+    const int count_;
+    const int rows_;  // the letter rows the box shows
+    const MenuBox box_;
+    int top_ = 0;  // the drive shown on the first letter row
+    int barRow_ = kDriveFirstRow;
+    int chosen_ = -1;
+};
 
 void DriveDirs::selectDrive(int drive) {
     files_.selectDrive(drive);
@@ -173,119 +334,7 @@ void DriveDirs::selectDrive(int drive) {
 }
 
 Refresh DriveDirs::driveMenu() {
-    const int count = driveCount();
-    const int rows = std::min(count, kMaxDriveRows);
-    const int bottom = std::min(count + 7, kDriveMaxBottom);
-    const MenuBox box{kDriveTop, kDriveLeft, bottom, kDriveRight};
-    menu_.open(MenuId::drive, box, kLegendRow, bottom - 1, kLegendRow);
-    screen_.fillRect(kDriveTop + 1, kDriveLeft + 1, bottom - 1, kDriveRight - 1, bar_.menuColour);
-    screen_.putStringAt(kDriveTextRow, kDriveTextCol, "Enter letter of Drive", bar_.menuColour);
-    if (mouse_.present) {
-        const bool savedTransparent = screen_.transparentSpaces;
-        screen_.transparentSpaces = true;
-        screen_.putStringAt(kLegendRow, kDriveTextCol, "[~\x19~] [~\x18~]  [~Enter~]",
-                            static_cast<std::uint8_t>(settings_.cursor() & 0x7F));
-        screen_.transparentSpaces = savedTransparent;
-    }
-    int top = 0;  // the drive shown on the first letter row
-    int barRow = kDriveFirstRow;
-    drawDriveLetters(top, count, bottom);
-    auto paintBarAt = [&](int row, std::uint8_t a) {
-        menu_.paintBar(row, kDriveBarLeft, kDriveBarRight, a);
-    };
-    auto moveBar = [&](int newTop, int newRow) {
-        paintBarAt(barRow, bar_.menuColour);
-        if (newTop != top) {
-            top = newTop;
-            drawDriveLetters(top, count, bottom);
-        }
-        barRow = newRow;
-        paintBarAt(barRow, settings_.highlite());
-    };
-    paintBarAt(barRow, settings_.highlite());
-    mouse_.waitButtonsUp();
-
-    const int lastRow = kDriveFirstRow + rows - 1;
-    const int endTop = count - rows;  // the scroll that shows the last drive on the last row
-    auto down = [&] {
-        const int drive = top + barRow - kDriveFirstRow;
-        if (barRow < lastRow) {
-            moveBar(top, barRow + 1);
-        } else if (drive + 1 < count) {
-            moveBar(top + 1, barRow);
-        } else {
-            moveBar(0, kDriveFirstRow);
-        }
-    };
-    auto up = [&] {
-        if (barRow > kDriveFirstRow) {
-            moveBar(top, barRow - 1);
-        } else if (top > 0) {
-            moveBar(top - 1, barRow);
-        } else {
-            moveBar(endTop, lastRow);
-        }
-    };
-
-    int chosen = -1;
-    while (true) {
-        const KeyCode k = menu_.waitKeyOrButton();
-        if (k == 0) {
-            const bool select = mouse_.left != 0;
-            if (!select) {
-                mouse_.waitButtonsUp();
-                break;
-            }
-            scrollDelay(input_, settings_.mouseScrollSpeed());
-            const int col = mouse_.col();
-            if (const int dir = PullDownMenu::handoverColumn(box, col); dir != 0) {
-                mouse_.waitButtonsUp();
-                menu_.handOver(MenuId::drive, dir);
-                break;
-            }
-            // Held, the select button repeats Down and Up at the scroll speed.
-            if (col <= kLegendDownLast) {
-                down();
-            } else if (col >= kLegendUpFirst && col <= kLegendUpLast) {
-                up();
-            } else if (col >= kLegendEnterFirst) {
-                mouse_.waitButtonsUp();
-                chosen = top + barRow - kDriveFirstRow;
-                break;
-            }
-            input_.idle();  // let a release be reported before the button is read again
-            mouse_.pollMouse();
-            if (mouse_.any == 0) {
-                mouse_.waitButtonsUp();
-            }
-            continue;
-        }
-        const std::uint8_t ch = Input::toUpper(key::charOf(k));
-        const std::uint8_t scan = key::scanOf(k);
-        if (ch == key::kEsc) {
-            break;
-        }
-        if (ch == key::kEnter) {
-            chosen = top + barRow - kDriveFirstRow;
-            break;
-        }
-        if (ch >= 'A' && ch <= 'Z') {
-            chosen = ch - 'A';
-            break;
-        }
-        if (ch != 0) {
-            continue;
-        }
-        if (scan == key::scanDown) {
-            down();
-        } else if (scan == key::scanUp) {
-            up();
-        } else if (scan == key::scanLeft || scan == key::scanRight) {
-            menu_.handOver(MenuId::drive, scan == key::scanLeft ? -1 : 1);
-            break;
-        }
-    }
-    menu_.close();
+    const int chosen = DriveMenu(*this).run();
     if (chosen < 0) {
         return Refresh::none;
     }

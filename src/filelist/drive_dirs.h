@@ -47,10 +47,11 @@ public:
     static std::string parentPath(const std::string& current);
 
 private:
+    class DriveMenu;
+
     int driveCount() const;
     bool changeTo(const std::string& path);
     void askForPath();
-    void drawDriveLetters(int top, int count, int bottom);
     void selectDrive(int drive);
 
     DosFiles& files_;

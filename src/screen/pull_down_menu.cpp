@@ -117,122 +117,157 @@ void PullDownMenu::handOver(MenuId id, int direction) {
     bar_.menuChain = direction < 0 ? cell.leftChain : cell.rightChain;
 }
 
-Refresh PullDownMenu::run(const MenuSpec& spec, const MenuHooks& hooks) {
-    open(spec.id, spec.box, spec.mouseTop, spec.mouseBottom, spec.firstItemRow);
+// One run of a menu: its spec and hooks, and what its items asked so far.
+// Each handler of a key or a click answers true when the menu is to close.
+class PullDownMenu::Session {
+public:
+    Session(PullDownMenu& menu, const MenuSpec& spec, const MenuHooks& hooks)
+        : menu_(menu), spec_(spec), hooks_(hooks) {}
+
+    void select(int item) {
+        menu_.paintItem(spec_, menu_.selected, menu_.bar_.menuColour);
+        menu_.selected = item;
+        menu_.paintItem(spec_, menu_.selected, menu_.settings_.highlite());
+        if (hooks_.repaint) {
+            hooks_.repaint(menu_.selected);
+        }
+    }
+
+    bool onButtons() {
+        const bool leftButton = menu_.mouse_.left != 0;
+        menu_.mouse_.waitButtonsUp();
+        return !leftButton || onLeftClick(menu_.mouse_.row(), menu_.mouse_.col());
+    }
+
+    bool onKey(KeyCode k) {
+        const std::uint8_t ch = Input::toUpper(key::charOf(k));
+        const std::uint8_t scan = key::scanOf(k);
+        if (ch == key::kEsc) {
+            return true;
+        }
+        if (ch == key::kEnter) {
+            return doItem(menu_.selected, k);
+        }
+        if (ch == 0 && isArrow(scan)) {
+            return onArrow(scan);
+        }
+        if (hooks_.keys && hooks_.keys(k)) {
+            return false;
+        }
+        const int item = itemForKey(spec_, ch, scan);
+        return item >= 0 && doItem(item, k);
+    }
+
+    // With the box closed: runs the command of the item that closed it.
+    Refresh finish() {
+        if (closing_ != nullptr) {
+            refresh_ |= menu_.commands_.run(closing_->command) | closing_->also;
+        }
+        return refresh_;
+    }
+
+private:
+    static bool isArrow(std::uint8_t scan) {
+        return scan == key::scanDown || scan == key::scanUp || scan == key::scanLeft ||
+               scan == key::scanRight;
+    }
+
+    bool onArrow(std::uint8_t scan) {
+        if (scan == key::scanDown) {
+            select((menu_.selected + 1) % spec_.itemCount);
+            return false;
+        }
+        if (scan == key::scanUp) {
+            select((menu_.selected + spec_.itemCount - 1) % spec_.itemCount);
+            return false;
+        }
+        menu_.handOver(spec_.id, scan == key::scanLeft ? -1 : 1);
+        return true;
+    }
+
+    bool onLeftClick(int row, int col) {
+        if (hooks_.click && hooks_.click(row, col)) {
+            return false;
+        }
+        if (const int dir = handoverColumn(spec_.box, col); dir != 0) {
+            menu_.handOver(spec_.id, dir);
+            return true;
+        }
+        if (spec_.mapsOwnClicks) {
+            const int item = row == spec_.firstItemRow ? 0 : spec_.abortItem;
+            select(item);
+            return doItem(item, 0);
+        }
+        return onItemRowClick(row);
+    }
+
+    // Rows between two items do nothing; every item row, the Print menu's
+    // ninth (Abort) included, does its item.
+    bool onItemRowClick(int row) {
+        const int offset = row - spec_.firstItemRow;
+        if (offset < 0 || offset % 2 != 0 || offset / 2 >= spec_.itemCount) {
+            return false;
+        }
+        select(offset / 2);
+        return doItem(menu_.selected, 0);
+    }
+
+    bool doItem(int item, KeyCode key) {
+        if (item == spec_.abortItem) {
+            return true;
+        }
+        const MenuItem& it = spec_.items[static_cast<std::size_t>(item)];
+        if (it.closesFirst) {
+            closing_ = &it;
+            return true;
+        }
+        if (runInMenu(item, it, key)) {
+            return true;
+        }
+        if (spec_.backToFirst) {
+            select(0);
+        } else if (hooks_.repaint) {
+            hooks_.repaint(menu_.selected);
+        }
+        return false;
+    }
+
+    // Does an item with the box open.
+    bool runInMenu(int item, const MenuItem& it, KeyCode key) {
+        if (it.command == Command::none) {
+            return hooks_.own && hooks_.own(item, key);
+        }
+        const Refresh asked = menu_.commands_.run(it.command);
+        refresh_ |= asked | it.also;
+        return has(asked, spec_.closesOn);
+    }
+
+    PullDownMenu& menu_;
+    const MenuSpec& spec_;
+    const MenuHooks& hooks_;
+    Refresh refresh_ = Refresh::none;
+    const MenuItem* closing_ = nullptr;  // its command runs once the box is closed
+};
+
+void PullDownMenu::putText(const MenuSpec& spec) {
     const WindowBox saved = screen_.windowBox;
     screen_.windowBox.left = static_cast<std::uint8_t>(spec.textCol);
     screen_.moveTo(spec.textRow, spec.textCol);
     screen_.currentAttr = bar_.menuColour;
     screen_.putString(spec.text);
     screen_.windowBox = saved;
+}
 
+Refresh PullDownMenu::run(const MenuSpec& spec, const MenuHooks& hooks) {
+    open(spec.id, spec.box, spec.mouseTop, spec.mouseBottom, spec.firstItemRow);
+    putText(spec);
+    Session session(*this, spec, hooks);
     selected = spec.firstSelected;
-    auto select = [&](int item) {
-        paintItem(spec, selected, bar_.menuColour);
-        selected = item;
-        paintItem(spec, selected, settings_.highlite());
-        if (hooks.repaint) {
-            hooks.repaint(selected);
-        }
-    };
-    select(selected);
+    session.select(selected);
     mouse_.waitButtonsUp();
-
-    Refresh refresh = Refresh::none;
-    const MenuItem* closing = nullptr;  // its command runs once the box is closed
-    // Does an item with the box open; answers true when the menu is to close.
-    auto runInMenu = [&](int item, const MenuItem& it, KeyCode key) {
-        if (it.command == Command::none) {
-            return hooks.own && hooks.own(item, key);
-        }
-        const Refresh asked = commands_.run(it.command);
-        refresh |= asked | it.also;
-        return has(asked, spec.closesOn);
-    };
-    // Performs an item; answers true when the menu is to close.
-    auto doItem = [&](int item, KeyCode key) {
-        if (item == spec.abortItem) {
-            return true;
-        }
-        const MenuItem& it = spec.items[static_cast<std::size_t>(item)];
-        if (it.closesFirst) {
-            closing = &it;
-            return true;
-        }
-        if (runInMenu(item, it, key)) {
-            return true;
-        }
-        if (spec.backToFirst) {
-            select(0);
-        } else if (hooks.repaint) {
-            hooks.repaint(selected);
-        }
-        return false;
-    };
-
     while (true) {
         const KeyCode k = waitKeyOrButton();
-        if (k == 0) {
-            const bool leftButton = mouse_.left != 0;
-            mouse_.waitButtonsUp();
-            if (!leftButton) {
-                break;
-            }
-            const int row = mouse_.row();
-            const int col = mouse_.col();
-            if (hooks.click && hooks.click(row, col)) {
-                continue;
-            }
-            if (const int dir = handoverColumn(spec.box, col); dir != 0) {
-                handOver(spec.id, dir);
-                break;
-            }
-            if (spec.mapsOwnClicks) {
-                const int item = row == spec.firstItemRow ? 0 : spec.abortItem;
-                select(item);
-                if (doItem(item, 0)) {
-                    break;
-                }
-                continue;
-            }
-            const int offset = row - spec.firstItemRow;
-            // Rows between two items do nothing; every item row, the Print
-            // menu's ninth (Abort) included, does its item.
-            if (offset >= 0 && offset % 2 == 0 && offset / 2 < spec.itemCount) {
-                select(offset / 2);
-                if (doItem(selected, 0)) {
-                    break;
-                }
-            }
-            continue;
-        }
-        const std::uint8_t ch = Input::toUpper(key::charOf(k));
-        const std::uint8_t scan = key::scanOf(k);
-        if (ch == key::kEsc) {
-            break;
-        }
-        if (ch == key::kEnter) {
-            if (doItem(selected, k)) {
-                break;
-            }
-            continue;
-        }
-        if (ch == 0 && scan == key::scanDown) {
-            select((selected + 1) % spec.itemCount);
-            continue;
-        }
-        if (ch == 0 && scan == key::scanUp) {
-            select((selected + spec.itemCount - 1) % spec.itemCount);
-            continue;
-        }
-        if (ch == 0 && (scan == key::scanLeft || scan == key::scanRight)) {
-            handOver(spec.id, scan == key::scanLeft ? -1 : 1);
-            break;
-        }
-        if (hooks.keys && hooks.keys(k)) {
-            continue;
-        }
-        if (const int item = itemForKey(spec, ch, scan); item >= 0 && doItem(item, k)) {
+        if (k == 0 ? session.onButtons() : session.onKey(k)) {
             break;
         }
     }
@@ -240,10 +275,7 @@ Refresh PullDownMenu::run(const MenuSpec& spec, const MenuHooks& hooks) {
     if (hooks.closed) {
         hooks.closed();
     }
-    if (closing != nullptr) {
-        refresh |= commands_.run(closing->command) | closing->also;
-    }
-    return refresh;
+    return session.finish();
 }
 
 }  // namespace qv

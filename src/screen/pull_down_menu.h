@@ -102,6 +102,9 @@ public:
     int selected = 0;
 
 private:
+    class Session;
+    void putText(const MenuSpec& spec);
+
     TextScreen& screen_;
     Input& input_;
     Mouse& mouse_;

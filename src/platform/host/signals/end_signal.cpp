@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -9,10 +10,13 @@
 namespace qv::host {
 namespace {
 
+// The handler runs on whichever thread takes the signal (the print threads
+// do not block them), so both are atomic; lock-free ones are safe in a handler.
 // The deferrals alive: changed by the program alone, read by the handler.
-volatile sig_atomic_t gDeferrals = 0;
+std::atomic<int> gDeferrals = 0;
 // The end signal recorded: written by the handler alone.
-volatile sig_atomic_t gPending = 0;
+std::atomic<int> gPending = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 std::vector<const EndCleanup*>& cleanups() {
     static std::vector<const EndCleanup*> all;
@@ -22,11 +26,11 @@ std::vector<const EndCleanup*>& cleanups() {
 }  // namespace
 
 EndSignalDeferral::EndSignalDeferral() {
-    gDeferrals = gDeferrals + 1;
+    ++gDeferrals;
 }
 
 EndSignalDeferral::~EndSignalDeferral() {
-    gDeferrals = gDeferrals - 1;
+    --gDeferrals;
 }
 
 EndCleanup::EndCleanup(std::function<void()> run) : run_(std::move(run)) {
@@ -38,11 +42,8 @@ EndCleanup::~EndCleanup() {
 }
 
 bool deferEndSignal(int sig) {
-    if (gDeferrals == 0 || gPending != 0) {
-        return false;
-    }
-    gPending = sig;
-    return true;
+    int none = 0;  // two signals at once on two threads: the second ends the program
+    return gDeferrals != 0 && gPending.compare_exchange_strong(none, sig);
 }
 
 int pendingEndSignal() {
