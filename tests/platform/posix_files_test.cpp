@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -392,6 +393,80 @@ TEST_F(PosixFiles, CreateUsesTheTypedNameAndTruncatesWhatItFinds) {
     ASSERT_EQ(::symlink((tree / "elsewhere.txt").c_str(), (tree / "dangling").c_str()), 0);
     EXPECT_EQ(files().create("dangling", h).error, dos::accessDenied);
     EXPECT_FALSE(tree.exists("elsewhere.txt"));
+}
+
+// Another user's link in a directory everyone shares (sticky, as /tmp) is
+// never written through, by a create, a copy or a whole rewrite: each fails
+// as a create that is not allowed, and the file it names stays as it was. A
+// link of our own there, or of the directory's owner, is followed.
+TEST_F(PosixFiles, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+    if (!test::requireOrSkip(::geteuid() == 0, "root, to give a link to another user",
+                             "run the tests as root")) {
+        return;
+    }
+    constexpr uid_t kOther = 65534;
+    tree.file("secret.txt", "secret");
+    tree.file("src.txt", "theirs");
+    tree.dir("shared");
+    ASSERT_EQ(::chmod((tree / "shared").c_str(), 01777), 0);
+    struct Case {
+        const char* what;
+        std::function<DosStatus(PosixDosFiles&, const char*)> write;
+    };
+    const Case cases[] = {
+        {"create",
+         [](PosixDosFiles& files, const char* name) {
+             FileHandle h = kNoHandle;
+             DosStatus status = files.create(std::string("SHARED\\") + name, h);
+             if (status) {
+                 std::size_t written = 0;
+                 static_cast<void>(files.write(h, "theirs", 6, written));
+                 static_cast<void>(files.close(h));
+             }
+             return status;
+         }},
+        {"copy",
+         [](PosixDosFiles& files, const char* name) {
+             FileHandle from = kNoHandle;
+             FileHandle to = kNoHandle;
+             if (!files.open("SRC.TXT", OpenMode::read, from)) {
+                 return DosStatus::failure(dos::fileNotFound);
+             }
+             DosStatus status = files.createCopy({"SHARED", name}, from, to);
+             if (status) {
+                 std::vector<std::uint8_t> buffer(64);
+                 CopyStep step;
+                 static_cast<void>(files.copyData(from, to, buffer, step));
+                 status = files.finishCopy(to, true);
+             }
+             static_cast<void>(files.close(from));
+             return status;
+         }},
+        {"whole rewrite",
+         [](PosixDosFiles& files, const char* name) {
+             return files.writeWhole(std::string("SHARED\\") + name, "theirs", 6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const uid_t owner : {kOther, uid_t{0}}) {
+            const std::string name = owner == kOther ? "their.lnk" : "mine.lnk";
+            std::filesystem::remove(tree / ("shared/" + name));
+            ASSERT_EQ(::symlink((tree / "secret.txt").c_str(), (tree / ("shared/" + name)).c_str()),
+                      0);
+            ASSERT_EQ(::lchown((tree / ("shared/" + name)).c_str(), owner, owner), 0);
+            tree.file("secret.txt", "secret");
+            const DosStatus status = c.write(files(), name.c_str());
+            if (owner == kOther) {
+                EXPECT_EQ(status.error, dos::accessDenied);
+                EXPECT_EQ(tree.read("secret.txt"), "secret");
+            } else {
+                EXPECT_TRUE(status);
+                EXPECT_EQ(tree.read("secret.txt"), "theirs");
+            }
+            EXPECT_TRUE(std::filesystem::is_symlink(tree / ("shared/" + name)));
+        }
+    }
 }
 
 TEST_F(PosixFiles, ChangesMadeOutsideAreNoticedAndAliasesStay) {

@@ -12,6 +12,7 @@
 #include "platform/host/posix/host_entry.h"
 #include "platform/host/posix/host_open.h"
 #include "platform/host/posix/no_replace.h"
+#include "platform/host/posix/shared_links.h"
 
 namespace qv {
 
@@ -127,7 +128,11 @@ DosStatus DosCopies::create(const CopyTarget& target, FileHandle source, FileHan
     mode_t mode = st.st_mode & 0777;
     if (struct stat existing{}; ::lstat(copy.target.c_str(), &existing) == 0) {
         // Replaced where it really is, so a link to it stays a link; a dangling
-        // link is refused, as create refuses it.
+        // link is refused, as create refuses it, and so is another user's link
+        // in a shared directory.
+        if (isForeignSharedLink(copy.target)) {
+            return DosStatus::failure(dos::accessDenied);
+        }
         char* real = ::realpath(copy.target.c_str(), nullptr);
         if (real == nullptr) {
             return DosStatus::failure(dos::accessDenied);

@@ -18,8 +18,8 @@ namespace qv {
 
 class DosCopies {
 public:
-    // service: the DOS file service the copies belong to; a copy reads,
-    // writes and closes through it, so whatever stands in its place sees that.
+    // service: the DOS file service the copies belong to; a copy's reads,
+    // writes and close go through it as any other's do.
     DosCopies(DosFiles& service, DosPaths& paths, OpenFiles& files)
         : service_(service), paths_(paths), files_(files) {}
 

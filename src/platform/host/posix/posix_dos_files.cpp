@@ -12,6 +12,7 @@
 #include "platform/host/posix/host_entry.h"
 #include "platform/host/posix/host_open.h"
 #include "platform/host/posix/no_replace.h"
+#include "platform/host/posix/shared_links.h"
 #include "platform/host/posix/whole_file.h"
 
 namespace qv {
@@ -322,6 +323,9 @@ DosStatus PosixDosFiles::openRegular(const DosPaths::Resolved& where, OpenMode m
 }
 
 DosStatus PosixDosFiles::openHostFile(const std::string& path, OpenMode mode, FileHandle& handle) {
+    if (mode == OpenMode::write && isForeignSharedLink(path)) {
+        return DosStatus::failure(dos::accessDenied);
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return DosStatus::failure(dosErrorOf(errno == ELOOP ? ENOENT : errno));
@@ -376,6 +380,9 @@ DosStatus PosixDosFiles::create(std::string_view path, FileHandle& handle) {
         return DosStatus::failure(dos::fileExists);
     }
     if (where.exists) {
+        if (isForeignSharedLink(where.hostPath())) {
+            return DosStatus::failure(dos::accessDenied);
+        }
         struct stat st {};
         ::stat(where.hostPath().c_str(), &st);
         if (S_ISDIR(st.st_mode)) {

@@ -11,6 +11,7 @@
 
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/host_open.h"
+#include "platform/host/posix/shared_links.h"
 #include "platform/host/posix/unique_fd.h"
 
 namespace qv {
@@ -88,6 +89,9 @@ DosStatus writeNewFile(const std::string& path, const void* data, std::size_t si
 }
 
 DosStatus rewriteExistingFile(const std::string& path, const void* data, std::size_t size) {
+    if (isForeignSharedLink(path)) {
+        return DosStatus::failure(dos::accessDenied);
+    }
     char* real = ::realpath(path.c_str(), nullptr);
     if (real == nullptr) {
         return DosStatus::failure(dosErrorOf(errno));
