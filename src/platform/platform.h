@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_converter.h"
+
 namespace qv {
 
 // ---------------------------------------------------------------- video
@@ -375,6 +377,7 @@ struct Platform {
     InputWait& wait;
     DosFiles& files;
     SystemInfo& system;
+    TextConverter& text;
 };
 
 }  // namespace qv
