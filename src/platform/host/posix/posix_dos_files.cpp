@@ -253,7 +253,7 @@ bool PosixDosFiles::refreshForSearch(DirState& state, int dirFd, HostTime settle
 
 bool PosixDosFiles::rescan(DirState& state, int dirFd, const InodeStamp& stamp, HostTime settled) {
     auto listing = std::make_shared<Listing>();
-    if (!readListing(dirFd, state.names, *state.listing, *listing)) {
+    if (!readListing(dirFd, state.names, hostText_, *state.listing, *listing)) {
         return false;
     }
     state.listing = std::move(listing);
@@ -354,7 +354,7 @@ DosStatus PosixDosFiles::resolve(std::string_view path, Resolved& out) {
     out.exists = deviceOf(out.typedLeaf) == DosDevice::none &&
                  lookup(out.dirPath(), out.typedLeaf, parsed.host, out.leaf);
     if (!out.exists) {
-        out.leaf = out.typedLeaf;
+        out.leaf = hostFormOf(out.typedLeaf);
     }
     return DosStatus::success();
 }
@@ -594,7 +594,7 @@ DosStatus PosixDosFiles::renameEntry(std::string_view from, std::string_view to,
     }
     const bool sameEntry = target.exists && target.hostPath() == source.hostPath();
     if (sameEntry && (target.typedLeaf == source.leaf ||
-                      upperAscii(target.typedLeaf) == dosNameOf(source.dirPath(), source.leaf))) {
+                      upperDos(target.typedLeaf) == dosNameOf(source.dirPath(), source.leaf))) {
         return DosStatus::success();
     }
     if (target.exists && !sameEntry) {
@@ -609,7 +609,7 @@ DosStatus PosixDosFiles::renameEntry(std::string_view from, std::string_view to,
     if (!isTypeableName(target.typedLeaf)) {
         return DosStatus::failure(dos::pathNotFound);
     }
-    target.leaf = target.typedLeaf;  // a renamed entry gets the name as typed
+    target.leaf = hostFormOf(target.typedLeaf);  // a renamed entry gets the name as typed
     if (const int error = renameNoReplace(source.hostPath(), target.hostPath()); error != 0) {
         return DosStatus::failure(error == EEXIST ? dos::accessDenied : dosErrorOf(error));
     }

@@ -22,6 +22,7 @@
 #include "platform/host/posix/dos_names.h"
 #include "platform/host/posix/drive_map.h"
 #include "platform/host/posix/file_buffer.h"
+#include "platform/host/posix/iconv_text.h"
 #include "platform/host/posix/inode_stamp.h"
 #include "platform/host/posix/port_stream.h"
 #include "platform/host/posix/posix_config.h"
@@ -149,6 +150,7 @@ private:
                           std::optional<std::uint16_t> exact, FindData& found);
 
     PosixConfig config_;
+    IconvText hostText_;   // host names read into code page 437
     CupsSpooler spooler_;  // outlives the ports in files_
     DriveMap drives_;
     int currentDrive_ = 2;
