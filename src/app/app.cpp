@@ -13,7 +13,7 @@ App::App(Platform& p)
       fileList(p.files, settings, screen, input, startup),
       listScreen(fileList, settings, screen, p.files),
       listPage(fileList, listScreen, settings, screen, p.files, dateTime, input),
-      fileInfo(listPage, settings, screen, p.files, dateTime),
+      fileInfo(listPage, settings, conf, screen, p.files, p.text, dateTime),
       pullDownMenu(screen, input, mouse, settings, menuBar),
       driveDirs(p.files, settings, screen, input, mouse, startup, listPage, menuBar, pullDownMenu),
       listPrintSource(listPage, listScreen),
@@ -38,7 +38,7 @@ App::App(Platform& p)
       barMenus(pullDownMenu, menuBar, settings, commands),
       mainLoop(settings, screen, input, mouse, menuBar, fileList, listScreen, listPage, listKeys,
                fileInfo, driveDirs, barMenus, printMenu, printRun, listPrintSource, commands),
-      lifecycle(p, settings, startup, screen, input, mouse, dateTime, printerOutput, fileList,
+      lifecycle(p, settings, conf, startup, screen, input, mouse, dateTime, printerOutput, fileList,
                 driveDirs, mainLoop) {
     printRun.setInspection(&fileInspector);
     bindCommands();

@@ -32,6 +32,7 @@
 #include "screen/number_text.h"
 #include "screen/pull_down_menu.h"
 #include "screen/text_screen.h"
+#include "settings/program_conf.h"
 #include "settings/settings_record.h"
 #include "settings/startup_state.h"
 #include "setup/preferences_box.h"
@@ -47,6 +48,7 @@ public:
 
     Platform& platform;
     SettingsRecord settings;
+    ProgramConf conf;
     Mouse mouse;
     TextScreen screen;
     Input input;

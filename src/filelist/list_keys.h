@@ -43,6 +43,7 @@ enum class ListAction : std::uint8_t {
     toggleAutoTag,
     toggleSound,
     toggleInfo,
+    toggleFullName,
     toggleBlink,
     deleteUnderCursor,
     ignore,
