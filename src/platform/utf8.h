@@ -81,10 +81,9 @@ constexpr Front front(const std::uint8_t* bytes, std::size_t count) {
     return {Kind::character, length};
 }
 
-// The code point of a whole character of `length` bytes.
+// The code point of a whole character of `length` bytes (2 to 4).
 constexpr char32_t codePoint(const std::uint8_t* bytes, std::size_t length) {
-    constexpr std::uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t cp = bytes[0] & kLeadBits[length];
+    char32_t cp = bytes[0] & (0x7Fu >> length);  // the lead's own bits
     for (std::size_t i = 1; i < length; ++i) {
         cp = (cp << 6) | (bytes[i] & 0x3Fu);
     }

@@ -5,6 +5,12 @@
 
 namespace qv {
 
+namespace {
+
+constexpr std::size_t kPiece = 16 * 1024;
+
+}  // namespace
+
 FileTextReader::FileTextReader(DosFiles& files, TextConverter& converter, SystemInfo& system)
     : files_(files), system_(system), decoder_(converter), raw_(kEncodingSample) {}
 
@@ -67,8 +73,8 @@ DosStatus FileTextReader::readBytes(std::uint8_t* data, std::size_t count, std::
     return DosStatus::success();
 }
 
-// The file's bytes are converted about as many at a time as the text asked
-// for, so the bytes a read took stay close to what it handed out.
+// The file's bytes are converted a piece at a time: what the reads took of
+// the file stays close to what they handed out.
 DosStatus FileTextReader::readConverted(std::uint8_t* data, std::size_t count, std::size_t& got) {
     while (got < count) {
         if (textAt_ < text_.size()) {
@@ -93,7 +99,7 @@ DosStatus FileTextReader::readConverted(std::uint8_t* data, std::size_t count, s
             }
             continue;
         }
-        const std::size_t piece = std::min(rawEnd_ - rawAt_, count - got);
+        const std::size_t piece = std::min(rawEnd_ - rawAt_, kPiece);
         decoder_.decode(raw_.data() + rawAt_, piece, text_);
         rawAt_ += piece;
         fileBytes_ += piece;

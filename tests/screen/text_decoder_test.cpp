@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/host/posix/iconv_text.h"
@@ -95,6 +96,53 @@ TEST(TextDecoder, PiecesDecodeAsTheWholeAndFaultsBecomeQuestionMarks) {
             decoder.finish(out);
             EXPECT_EQ(out, c.cp437) << c.utf8 << " cut at " << cut;
         }
+    }
+}
+
+// Long texts take the decoder's paths for many bytes at once; fed a byte at
+// a time it takes each character on its own. Both must give the same text,
+// wherever the characters and the faults fall.
+TEST(TextDecoder, LongTextsDecodeAsTheyDoByteByByte) {
+    const std::string pieces[] = {"a",
+                                  "plain words ",
+                                  "\n",
+                                  "\xC3\xBC",
+                                  "\xC3\x9F",
+                                  "\xE2\x94\x8C",
+                                  "\xE2\x80\xA6",
+                                  "\xC4\x8D",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xFF",
+                                  "\xE2\x94",
+                                  "\xC3",
+                                  "\x80",
+                                  "\xED\xA0\x80",
+                                  std::string(70, 'x')};
+    IconvText converter;
+    TextDecoder whole(converter);
+    TextDecoder byByte(converter);
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        while (text.size() < 3000) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        const auto bytes = bytesOf(text);
+        std::string expected;
+        byByte.reset();
+        for (const std::uint8_t b : bytes) {
+            byByte.decode(&b, 1, expected);
+        }
+        byByte.finish(expected);
+        std::string got;
+        whole.reset();
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t piece = std::min<std::size_t>(bytes.size() - at, random() % 700);
+            whole.decode(bytes.data() + at, piece, got);
+            at += piece;
+        }
+        whole.finish(got);
+        ASSERT_EQ(got, expected) << "round " << round;
     }
 }
 
