@@ -44,6 +44,28 @@ TEST(Utf8Names, TheListedNamesReachTheirFiles) {
     EXPECT_TRUE(r.t.fileExists(kTransfer));
 }
 
+// A rename to a name typed with ü gives the host name in UTF-8; a move keeps
+// the host name it had.
+TEST(Utf8Names, RenameAndMoveReachTheHostNames) {
+    OpsRig r;
+    r.t.writeFile(kMull, "one");
+    r.t.writeFile(kTransfer, "three");
+    r.t.makeDirectory("SUB");
+    r.build();
+    r.cursorTo(kMullDos);
+    r.t.type("gr\x81n.txt");
+    r.t.key(key::Enter);
+    ASSERT_EQ(r.run([&] { return r.app().deleteRename.renameUnderCursor(); }), Refresh::reread);
+    EXPECT_EQ(r.t.readFile("gr\xC3\xBCn.txt"), "one");
+    EXPECT_FALSE(r.t.fileExists(kMull));
+
+    r.build();
+    r.tag({kTransferDos});
+    ASSERT_EQ(r.copyTo(MoveMode::move, "SUB"), Refresh::reread);
+    EXPECT_EQ(r.t.readFile(std::string("SUB/") + kTransfer), "three");
+    EXPECT_FALSE(r.t.fileExists(kTransfer));
+}
+
 // A redirect into a name typed with ü creates the file in UTF-8, and the list
 // shows it upper-cased by code page 437's pairs.
 TEST(Utf8Names, ATypedNameReachesTheHostInUtf8) {

@@ -233,7 +233,7 @@ const std::string* NameTable::uniqueHostIgnoringCase(std::string_view name) cons
     const std::string wantedReading = upperDos(name);
     const std::string* found = nullptr;
     for (const auto& [host, dos] : dosByHost_) {
-        const auto reading = readings_.find(host);
+        const auto reading = readings_.empty() ? readings_.end() : readings_.find(host);
         const bool same =
             upperAscii(host) == wanted ||
             (reading != readings_.end() && upperDos(reading->second.text) == wantedReading);
