@@ -229,29 +229,12 @@ bool TextDecoder::knownCharacter(const std::uint8_t* bytes, std::size_t availabl
     return form > kSeveralBytes;
 }
 
-// Eight bytes at a time while they are ASCII; a word is stored whole before
-// it is looked at, so the bytes after its first non-ASCII one are written
-// over afterwards.
 std::size_t TextDecoder::copyAscii(const std::uint8_t* bytes, std::size_t at, std::size_t count,
                                    char* text, std::size_t& end) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-    while (kLittleEndian && at + 8 <= count) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + at, sizeof word);
-        std::memcpy(text + end, &word, sizeof word);
-        if (const std::uint64_t high = word & kHighBits; high != 0) {
-            const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
-            end += ascii;
-            return at + ascii;
-        }
-        at += 8;
-        end += 8;
-    }
-    while (at < count && bytes[at] < 0x80) {
-        text[end++] = static_cast<char>(bytes[at++]);
-    }
-    return at;
+    const std::size_t asciiEnd = asciiRunEnd(bytes, at, count);
+    std::memcpy(text + end, bytes + at, asciiEnd - at);
+    end += asciiEnd - at;
+    return asciiEnd;
 }
 
 // The converter's answer, kept where it is a single byte so that the next

@@ -34,7 +34,8 @@ IconvText::~IconvText() {
     }
 }
 
-bool IconvText::run(iconv_t cd, const std::uint8_t* character, std::size_t length, Form& form) {
+bool IconvText::tryConvert(iconv_t cd, const std::uint8_t* character, std::size_t length,
+                           Form& form) {
     if (cd == kNoConverter) {
         return false;
     }
@@ -53,14 +54,14 @@ bool IconvText::run(iconv_t cd, const std::uint8_t* character, std::size_t lengt
 
 IconvText::Form IconvText::convert(const std::uint8_t* character, std::size_t length) {
     Form form;
-    if (run(exact_, character, length, form)) {
+    if (tryConvert(exact_, character, length, form)) {
         form.exact = true;
     } else {
         // The transliteration is the thread's locale's, asked while converting.
         const locale_t previous = transliteration_ != static_cast<locale_t>(nullptr)
                                       ? uselocale(transliteration_)
                                       : static_cast<locale_t>(nullptr);
-        const bool converted = run(nearest_, character, length, form);
+        const bool converted = tryConvert(nearest_, character, length, form);
         if (previous != static_cast<locale_t>(nullptr)) {
             uselocale(previous);
         }

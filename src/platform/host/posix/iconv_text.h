@@ -36,7 +36,8 @@ private:
     using Page = std::array<Form, 256>;
 
     Form convert(const std::uint8_t* character, std::size_t length);
-    bool run(iconv_t cd, const std::uint8_t* character, std::size_t length, Form& form);
+    // False when cd is missing or gives no form.
+    bool tryConvert(iconv_t cd, const std::uint8_t* character, std::size_t length, Form& form);
     const Form& formOf(const std::uint8_t* character, std::size_t length);
 
     iconv_t exact_;
