@@ -46,6 +46,8 @@ constexpr const char* kHelp =
     "                     or a device or file path (default cups)\n"
     "  QUENVARIL_LPT2     LPT2, likewise (default: none, not ready)\n"
     "  QUENVARIL_COM1     COM1 (and AUX), likewise (default /dev/ttyS0)\n"
+    "  QUENVARIL_TEXT     how files' text is read: auto (UTF-8 files are converted\n"
+    "                     to code page 437), cp437 (byte for byte) or utf-8\n"
     "  NO_COLOR           show the monochrome display\n"
     "  ESCDELAY           milliseconds that tell a lone Esc from Alt+key (25)\n";
 

@@ -14,7 +14,7 @@ App::App(Platform& p)
       listModel(fileList),
       listScreen(listModel, settings, screen, p.files),
       listPage(fileList, listModel, listScreen, settings, screen, p.files, dateTime, input),
-      fileInfo(listPage, settings, screen, p.files, dateTime),
+      fileInfo(listPage, settings, conf, screen, p.files, p.text, dateTime),
       pullDownMenu(screen, input, mouse, settings, menuBar, commands),
       driveDirs(p.files, settings, screen, input, mouse, startup, listPage, menuBar, pullDownMenu),
       taggedSlots(listPage, listScreen),
@@ -36,7 +36,7 @@ App::App(Platform& p)
                p.keyboard),
       mainLoop(settings, screen, input, mouse, menuBar, fileList, listScreen, listPage, listKeys,
                fileInfo, driveDirs, pullDownMenu, printMenu, printRun, taggedSlots, commands),
-      lifecycle(p, settings, startup, screen, input, mouse, dateTime, printerOutput, fileList,
+      lifecycle(p, settings, conf, startup, screen, input, mouse, dateTime, printerOutput, fileList,
                 driveDirs, mainLoop) {
     printRun.setInspection(&fileInspector);
     bindCommands();

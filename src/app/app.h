@@ -31,6 +31,7 @@
 #include "screen/number_text.h"
 #include "screen/pull_down_menu.h"
 #include "screen/text_screen.h"
+#include "settings/program_conf.h"
 #include "settings/settings_record.h"
 #include "settings/startup_state.h"
 #include "setup/preferences_box.h"
@@ -46,6 +47,7 @@ public:
 
     Platform& platform;
     SettingsRecord settings;
+    ProgramConf conf;
     Mouse mouse;
     TextScreen screen;
     Input input;

@@ -13,6 +13,7 @@
 #include "screen/mouse.h"
 #include "screen/number_text.h"
 #include "screen/text_screen.h"
+#include "settings/program_conf.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
 #include "settings/startup_state.h"
@@ -65,6 +66,8 @@ int Startup::run() {
     if (!loadSettings(platform.files, state.settingsPath, settings_)) {
         input_.beep(BeepKind::error);
     }
+    // The program's own settings: none yet is no fault.
+    static_cast<void>(conf_.load(platform.files, ProgramConf::pathBeside(state.settingsPath)));
     mouse_.setPointerCell();
     fileList_.syncSortMessage();
     returnToStartup();
@@ -211,6 +214,8 @@ void Startup::shutDown() {
         input_.beep(BeepKind::error);
         state.settingsSaveFailed = true;
     }
+    // Beside the record: a place that took no record takes none of this either.
+    static_cast<void>(conf_.save(platform_.files, ProgramConf::pathBeside(state.settingsPath)));
     platform_.files.selectDrive(state.startupDrive);
     // Nothing is left to tell of a failure: the program ends.
     static_cast<void>(platform_.files.changeDirectory("\\" + state.startupDirectory));

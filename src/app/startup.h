@@ -7,6 +7,7 @@ namespace qv {
 struct Platform;
 struct StartupState;
 class SettingsRecord;
+class ProgramConf;
 class TextScreen;
 class Input;
 class Mouse;
@@ -18,11 +19,12 @@ class MainLoop;
 
 class Startup {
 public:
-    Startup(Platform& platform, SettingsRecord& settings, StartupState& state, TextScreen& screen,
-            Input& input, Mouse& mouse, DateTime& dateTime, PrinterOutput& output,
-            FileList& fileList, DriveDirs& driveDirs, MainLoop& mainLoop)
+    Startup(Platform& platform, SettingsRecord& settings, ProgramConf& conf, StartupState& state,
+            TextScreen& screen, Input& input, Mouse& mouse, DateTime& dateTime,
+            PrinterOutput& output, FileList& fileList, DriveDirs& driveDirs, MainLoop& mainLoop)
         : platform_(platform),
           settings_(settings),
+          conf_(conf),
           state_(state),
           screen_(screen),
           input_(input),
@@ -48,6 +50,7 @@ private:
 
     Platform& platform_;
     SettingsRecord& settings_;
+    ProgramConf& conf_;
     StartupState& state_;
     TextScreen& screen_;
     Input& input_;

@@ -112,6 +112,7 @@ constexpr KeyBinding kScanOnlyKeys[] = {
     {.code = key::scanAltB, .command = Command::toggleBoxGraphics},
     {.code = key::scanF1, .command = Command::helpMenu, .end = End::handBack},
     {.code = key::scanAltI, .action = ListAction::toggleInfo, .end = End::stay},
+    {.code = key::scanAltN, .action = ListAction::toggleFullName, .end = End::stay},
     {.code = key::scanAltF, .action = ListAction::toggleBlink, .end = End::stay},
     {.code = key::scanAltC, .command = Command::colorScreen},
     {.code = key::scanAltD,
@@ -181,8 +182,10 @@ void ListKeys::startPass() {
         info_.showFileInfo();
         listScreen_.drawFreeSpace();
     }
-    screen_.moveTo(1, 38);
-    screen_.writeCell(0xBA, settings_.normal());
+    if (!infoDisplay || !info_.showsFullName()) {
+        screen_.moveTo(1, 38);
+        screen_.writeCell(0xBA, settings_.normal());  // a full name runs over it
+    }
 }
 
 Refresh ListKeys::run() {
@@ -455,6 +458,9 @@ ListKeys::Result ListKeys::perform(ListAction action, Command command, std::uint
             if (!infoDisplay) {
                 screen_.fillRect(1, 1, 1, 78, settings_.normal());
             }
+            break;
+        case ListAction::toggleFullName:
+            info_.toggleFullName();
             break;
         case ListAction::toggleBlink:
             toggleCursorBlink();

@@ -45,6 +45,7 @@ enum class ListAction : std::uint8_t {
     toggleAutoTag,
     toggleSound,
     toggleInfo,
+    toggleFullName,
     toggleBlink,
 };
 

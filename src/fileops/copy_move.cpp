@@ -11,6 +11,7 @@
 #include "screen/mouse.h"
 #include "screen/progress_bar.h"
 #include "screen/tagged_slots.h"
+#include "screen/text_decoder.h"
 #include "screen/text_screen.h"
 #include "settings/settings_record.h"
 
@@ -290,7 +291,7 @@ void CopyMove::showProgress(const std::string& hostName) {
     // Host names may hold any byte, markup bytes too: each is shown as its
     // character, and what does not fit the strip is cut off.
     const std::string text = (moveMode_ == MoveMode::copy ? "Copying to: " : "Moving  to: ") +
-                             destination_.path + hostName;
+                             destination_.path + nameReading(hostName, input_.platform().text);
     const std::size_t fits = kStripRight - kStripCol + 1;
     for (std::size_t i = 0; i < text.size() && i < fits; ++i) {
         screen_.moveTo(kStripRow, kStripCol + static_cast<int>(i));

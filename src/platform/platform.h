@@ -10,6 +10,7 @@
 #include "platform/mouse_device.h"
 #include "platform/speaker.h"
 #include "platform/system_info.h"
+#include "platform/text_converter.h"
 #include "platform/video.h"
 
 namespace qv {
@@ -24,6 +25,7 @@ struct Platform {
     InputWait& wait;
     DosFiles& files;
     SystemInfo& system;
+    TextConverter& text;
 };
 
 }  // namespace qv

@@ -13,6 +13,10 @@ namespace qv::usKeyboard {
 // Modifier bits; xterm's "ESC [ 1 ; m X" carries the same bits as m - 1.
 inline constexpr unsigned kModShift = 1, kModAlt = 2, kModCtrl = 4;
 
+// A character typed on the terminal that code page 437 has no form for: no
+// keyboard gives this word, and the program beeps for it and takes nothing.
+inline constexpr KeyCode kNoFormKey = 0xFF00;
+
 enum class NamedKey : std::uint8_t {
     up,
     down,

@@ -13,6 +13,7 @@
 #include "printing/print_job.h"
 #include "printing/printer_output.h"
 #include "screen/command.h"
+#include "screen/file_text_reader.h"
 #include "screen/tagged_slots.h"
 
 namespace qv {
@@ -94,6 +95,7 @@ private:
     TaggedSlots* source_ = nullptr;  // of the run under way
     PageLayout layout_;
     LineFormatter formatter_;
+    FileTextReader reader_;  // the file of the run, as text
     FileInspection* inspection_ = nullptr;
     bool lastFileRefused_ = false;
     // The progress bar as last drawn over its track (cells 0: none yet).

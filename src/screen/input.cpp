@@ -57,16 +57,30 @@ KeyCode Input::readKey() {
     while (!keyWaiting()) {
         idle();
     }
-    return platform_.keyboard.takeKey();
+    return takeKey();
 }
 
 bool Input::keyWaiting() {
-    return platform_.keyboard.keyWaiting();
+    while (!waiting_ && platform_.keyboard.keyWaiting()) {
+        const KeyCode k = platform_.keyboard.takeKey();
+        if (k == key::noForm) {
+            beep(BeepKind::error);
+        } else {
+            waiting_ = k;
+        }
+    }
+    return waiting_.has_value();
+}
+
+KeyCode Input::takeKey() {
+    const KeyCode k = waiting_.value_or(0);
+    waiting_.reset();
+    return k;
 }
 
 void Input::flushKeys() {
     for (int i = 0; i < kFlushLimit && keyWaiting(); ++i) {
-        platform_.keyboard.takeKey();
+        takeKey();
     }
 }
 
@@ -77,7 +91,7 @@ std::optional<KeyCode> Input::waitKeyOrClick() {
             return std::nullopt;
         }
         if (keyWaiting()) {
-            return platform_.keyboard.takeKey();
+            return takeKey();
         }
         idle();
     }
@@ -176,7 +190,7 @@ void Input::readLine(LineBuffer& buffer, std::optional<KeyCode> pending) {
             idle();
             continue;
         } else {
-            k = platform_.keyboard.takeKey();
+            k = takeKey();
         }
         const std::uint8_t ch = key::charOf(k);
         if (ch == key::kEnter) {

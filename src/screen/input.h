@@ -31,6 +31,8 @@ struct LineBuffer {
     std::string str() const;
 };
 
+// A typed character that code page 437 has no form for is never taken: it
+// beeps when it is asked for.
 class Input {
 public:
     Input(Platform& platform, SettingsRecord& settings, TextScreen& screen, Mouse& mouse);
@@ -77,6 +79,8 @@ public:
     Platform& platform() { return platform_; }
 
 private:
+    // Only after keyWaiting() answered true.
+    KeyCode takeKey();
     bool rightButtonHeld();
     void echoChar(std::uint8_t ch);
     void eraseLastChar();
@@ -84,6 +88,7 @@ private:
     SettingsRecord& settings_;
     TextScreen& screen_;
     Mouse& mouse_;
+    std::optional<KeyCode> waiting_;  // taken from the keyboard by keyWaiting()
 };
 
 // The pause before a repeated mouse action: none at speed 100 or more.

@@ -31,7 +31,10 @@ inline constexpr std::uint8_t scanF1 = 0x3B, scanF2 = 0x3C, scanF3 = 0x3D, scanF
                               scanF9 = 0x43, scanF10 = 0x44;
 inline constexpr std::uint8_t scanAltR = 0x13, scanAltU = 0x16, scanAltI = 0x17, scanAltP = 0x19,
                               scanAltA = 0x1E, scanAltS = 0x1F, scanAltD = 0x20, scanAltF = 0x21,
-                              scanAltC = 0x2E, scanAltV = 0x2F, scanAltB = 0x30, scanAltM = 0x32;
+                              scanAltC = 0x2E, scanAltV = 0x2F, scanAltB = 0x30, scanAltN = 0x31,
+                              scanAltM = 0x32;
+
+inline constexpr KeyCode noForm = usKeyboard::kNoFormKey;
 
 inline constexpr KeyCode Enter = make(scanEnter, kEnter);
 inline constexpr KeyCode Esc = make(scanEsc, kEsc);

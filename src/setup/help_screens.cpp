@@ -31,6 +31,7 @@ constexpr const char* kAltKeys[] = {
     "[Alt-P]    Preview # of pages printed in each P_mode",
     "[Alt-R]    Rename file under cursor",
     "[Alt-S]    Toggle Sound   \x0E",
+    "[Alt-N]    Toggle full Name on Information Display",
 };
 constexpr const char* kCtrlKeys[] = {
     "CTRL-KEYS",

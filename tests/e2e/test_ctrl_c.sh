@@ -87,7 +87,7 @@ for c in "${cases[@]}"; do
     fail "$action: terminal modes $(e2e_tty_modes), before $(cat "$E2E_TMP/modes.before")"
   [ "$(e2e_pane_flags)" = "alternate=0 mouse=0000" ] || fail "$action: $(e2e_pane_flags)"
   cmp -s "$E2E_TMP/settings.before" "$data/mirv6.dat" || fail "$action: the settings file changed"
-  [ "$(files "$data")" = "mirv6.dat " ] || fail "$action: the settings folder holds $(files "$data")"
+  [ "$(files "$data")" = "mirv6.dat quenvaril.conf " ] || fail "$action: the settings folder holds $(files "$data")"
   [ "$(files "$work")" = "$entries" ] || fail "$action: the work folder holds $(files "$work")"
   e2e_next_server
 done

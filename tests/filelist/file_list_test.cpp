@@ -157,7 +157,7 @@ TEST_F(ListTest, DirectoryWithFurtherAttributeBitsIsLeftOut) {
 TEST_F(ListTest, NamesThatAreNot83ShowAsTheirAliases) {
     t.writeFile("a very long name.text", "1");
     t.writeFile("lower.txt", "22");
-    t.writeFile("caf\xc3\xa9.txt", "333");
+    t.writeFile("caf\xe9.txt", "333");  // Latin-1, no UTF-8
     build();
     const Names names = tableNames();
     ASSERT_EQ(names.size(), 3u);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/terminal/input_decoder.h"
+#include "platform/us_keyboard.h"
 
 namespace qv::term {
 namespace {
@@ -212,12 +213,14 @@ TEST(TerminalDecoder, UnknownAndBrokenSequencesAreSwallowed) {
     EXPECT_EQ(keysOf("\x1b["), Keys{0x1A00});  // Alt+[ on its own
 }
 
-TEST(TerminalDecoder, Utf8MapsToCodePage437OrIsDropped) {
-    EXPECT_EQ(keysOf("\xc3\xa9\xc3\x87\xe2\x96\x91\xc2\xa0"),
-              (Keys{0x0082, 0x0080, 0x00B0, 0x00FF}));
-    EXPECT_EQ(keysOf("\xe2\x82\xac"), Keys{});  // the euro sign has no CP437 code
-    EXPECT_EQ(keysOf("\xe2\x98\xba"), Keys{});  // a pictograph is not Ctrl+A
-    EXPECT_EQ(keysOf("\xc3x"), Keys{0x2D78});   // broken: lead byte dropped
+// A character without a form in code page 437 arrives as the word the
+// program beeps for; bytes that are no UTF-8 are dropped.
+TEST(TerminalDecoder, Utf8MapsToCodePage437OrToNoForm) {
+    EXPECT_EQ(keysOf("\xc3\xa9\xc3\x87\xe2\x96\x91\xc2\xa0\xc3\xbc"),
+              (Keys{0x0082, 0x0080, 0x00B0, 0x00FF, 0x0081}));
+    EXPECT_EQ(keysOf("\xe2\x82\xac"), Keys{usKeyboard::kNoFormKey});  // the euro sign
+    EXPECT_EQ(keysOf("\xe2\x98\xba"), Keys{usKeyboard::kNoFormKey});  // a pictograph: no Ctrl+A
+    EXPECT_EQ(keysOf("\xc3x"), Keys{0x2D78});                         // broken: lead byte dropped
     EXPECT_EQ(keysOf("\xff\xfe"
                      "a"),
               Keys{0x1E61});

@@ -107,7 +107,8 @@ public:
         return config;
     }
     static Platform withSpeaker(const Platform& p, Speaker& speaker) {
-        return Platform{p.video, p.keyboard, p.mouse, speaker, p.clock, p.wait, p.files, p.system};
+        return Platform{p.video, p.keyboard, p.mouse,  speaker, p.clock,
+                        p.wait,  p.files,    p.system, p.text};
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;
@@ -534,13 +535,14 @@ TEST_F(PrintCups, JobsAreNamedByTheirFiles) {
         {{{"REPORT.TXT", 2}}, nullptr, false, "REPORT.TXT"},
         {{{"REPORT.TXT", 1}, {"A.TXT", 1}, {"B.TXT", 1}}, nullptr, false, "REPORT.TXT and 2 more"},
         {{}, "B.TXT", false, "B.TXT"},
-        {{}, "B.TXT", true, "B.TXT"}};
+        {{}, "B.TXT", true, "B.TXT"},
+        {{{"M\x9ALL.TXT", 1}}, nullptr, false, "M\xC3\x9CLL.TXT"}};  // in UTF-8
     const passwd* user = ::getpwuid(::geteuid());
     ASSERT_NE(user, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         PortRig r("cups:" + server.queue());
-        for (const char* name : {"REPORT.TXT", "A.TXT", "B.TXT"})
+        for (const char* name : {"REPORT.TXT", "A.TXT", "B.TXT", "M\xC3\xBCll.txt"})
             r.writeFile(name, "text\n");
         r.source.tagged = c.tagged;
         if (c.typed != nullptr) {

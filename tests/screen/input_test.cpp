@@ -43,6 +43,22 @@ TEST_F(InputTest, ReadLineKeepsToCapacityAndEndsWithCrNul) {
     EXPECT_TRUE(t.beeps().empty());  // a full buffer ignores silently
 }
 
+// Characters typed on a UTF-8 terminal arrive as their code-page-437 bytes;
+// one that has none beeps and is not taken, wherever a key is asked for.
+TEST_F(InputTest, ATypedCharacterWithoutAFormBeepsAndIsNotTaken) {
+    LineBuffer buffer(20);
+    t.type("m");
+    t.keys({key::noForm, key::ofChar(0x81)});
+    t.type("ll.txt\r");
+    ASSERT_TRUE(readLineAt(buffer, 10, 20));
+    EXPECT_EQ(buffer.str(), "m\x81ll.txt");
+    EXPECT_EQ(t.beeps(), std::vector<Beep>{kErrorBeep});
+
+    t.keys({key::noForm, key::ofChar('y')});
+    EXPECT_FALSE(t.run([&] { EXPECT_TRUE(input().askYesNo()); }));
+    EXPECT_EQ(t.beeps().size(), 2u);
+}
+
 TEST_F(InputTest, CancelLeavesTheOldText) {
     struct Case {
         const char* name;
@@ -268,8 +284,8 @@ TEST_F(InputTest, DelayEndsWhenTheClockIsSetBack) {
         unsigned slept = 0;
     } clock;
     Platform platform = t.sim().platform();
-    Platform withClock{platform.video, platform.keyboard, platform.mouse, platform.speaker,
-                       clock,          platform.wait,     platform.files, platform.system};
+    Platform withClock{platform.video, platform.keyboard, platform.mouse,  platform.speaker, clock,
+                       platform.wait,  platform.files,    platform.system, platform.text};
     Input delaying(withClock, t.app().settings, t.app().screen, t.app().mouse);
     delaying.delayHundredths(50);
     EXPECT_GE(clock.slept, 50u);

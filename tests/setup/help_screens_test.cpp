@@ -103,6 +103,7 @@ TEST_F(HelpScreenTest, KeyListsAndTheirTitles) {
         const char* line;
     } cases[] = {
         {Command::altKeyList, 68, 18, "[Alt-M]    Toggle auto Tag advance  \x11"},
+        {Command::altKeyList, 68, 22, "[Alt-N]    Toggle full Name on Information Display"},
         {Command::ctrlKeyList, 68, 16, "           characters < 32  Except Tabs Lf CR.   \x15"},
         {Command::mouseKeyList, 79, 20,
          "mouse and clicking the left button. Inside a menu the LEFT button"},

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/host/posix/iconv_text.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/host_clock.h"
 #include "platform/host/terminal/host_system_info.h"
@@ -19,7 +20,8 @@ struct HostPlatform::Parts {
     term::HostClock clock{terminal};
     term::HostSystemInfo system;
     PosixDosFiles files;
-    Platform platform{terminal, terminal, terminal, terminal, clock, terminal, files, system};
+    IconvText text;
+    Platform platform{terminal, terminal, terminal, terminal, clock, terminal, files, system, text};
 };
 
 HostPlatform::HostPlatform(PosixConfig config)

@@ -77,7 +77,8 @@ void SimSystemInfo::setVariable(std::string name, std::string value) {
 }
 
 SimPlatform::SimPlatform(DosFiles& files, bool colorDisplay)
-    : video(colorDisplay), platform_{video, keyboard, mouse, speaker, clock, wait, files, system} {}
+    : video(colorDisplay), platform_{video, keyboard, mouse,  speaker, clock,
+                                     wait,  files,    system, text} {}
 
 void SimPlatform::key(KeyCode k) {
     script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::key, .key = k});
@@ -93,8 +94,8 @@ void SimPlatform::keys(std::initializer_list<KeyCode> ks) {
     }
 }
 
-void SimPlatform::type(std::string_view text) {
-    for (char c : text) {
+void SimPlatform::type(std::string_view typed) {
+    for (char c : typed) {
         key(usKeyboard::keyOfByte(static_cast<std::uint8_t>(c)));
     }
 }
@@ -122,15 +123,15 @@ void SimPlatform::click(int row, int col, SimButton b) {
 }
 
 std::string SimPlatform::rowText(int row) const {
-    std::string text;
+    std::string line;
     if (row < 0 || row >= kScreenRows) {
-        return text;
+        return line;
     }
     const VideoBuffer& vb = video.buffer();
     for (int col = 0; col < kScreenCols; ++col) {
-        text += static_cast<char>(vb.at(row, col).ch);
+        line += static_cast<char>(vb.at(row, col).ch);
     }
-    return text;
+    return line;
 }
 
 Cell SimPlatform::cell(int row, int col) const {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/posix/iconv_text.h"
 #include "platform/platform.h"
 
 namespace qv {
@@ -206,7 +207,7 @@ public:
     void keys(std::initializer_list<KeyCode> ks);
     // Each byte as the key a US keyboard gives for it: the word the terminal
     // backend delivers for the same byte.
-    void type(std::string_view text);
+    void type(std::string_view typed);
     void mouseMove(int row, int col);
     void mousePress(SimButton b = SimButton::left);
     void mouseRelease(SimButton b = SimButton::left);
@@ -230,6 +231,7 @@ public:
     SimClock clock;
     SimInputWait wait{script, mouse, clock, keyboard};
     SimSystemInfo system;
+    IconvText text;  // the host's converter: files are real here as well
 
 private:
     Platform platform_;

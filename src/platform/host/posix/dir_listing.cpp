@@ -109,7 +109,8 @@ int openHostDirectory(const std::string& path) {
     return fd;
 }
 
-bool readListing(int dirFd, NameTable& names, const Listing& earlier, Listing& out) {
+bool readListing(int dirFd, NameTable& names, TextConverter& converter, const Listing& earlier,
+                 Listing& out) {
     std::vector<NameAndType> read;
     if (!readNames(dirFd, read)) {
         return false;
@@ -117,7 +118,7 @@ bool readListing(int dirFd, NameTable& names, const Listing& earlier, Listing& o
     std::vector<std::string> hostNames;
     std::vector<unsigned char> types;
     sortNames(read, hostNames, types);
-    names.update(std::move(hostNames));
+    names.update(std::move(hostNames), converter);
     // The table now holds exactly these names, in the same byte order.
     out.entries.clear();
     out.entries.reserve(types.size());

@@ -7,6 +7,7 @@
 #include "platform/host/posix/dos_mask.h"
 #include "platform/host/posix/dos_names.h"
 #include "platform/host/posix/write_access_memo.h"
+#include "platform/text_converter.h"
 
 namespace qv {
 
@@ -31,6 +32,7 @@ struct Listing {
 // Reads the open directory afresh, brings the name table in line with it and
 // gives every name its DOS name; what the earlier read had learnt of names
 // still there carries over. False with errno set when it cannot be read.
-bool readListing(int dirFd, NameTable& names, const Listing& earlier, Listing& out);
+bool readListing(int dirFd, NameTable& names, TextConverter& converter, const Listing& earlier,
+                 Listing& out);
 
 }  // namespace qv

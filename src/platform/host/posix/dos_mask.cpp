@@ -20,7 +20,7 @@ std::size_t fillField(std::string_view text, char* out, std::size_t width) {
                 out[filled++] = '?';
             }
         } else {
-            out[filled++] = upperAsciiChar(text[used]);
+            out[filled++] = upperDosChar(text[used]);
         }
     }
     return used;

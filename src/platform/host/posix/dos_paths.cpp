@@ -224,7 +224,7 @@ std::shared_ptr<Listing> DosPaths::listingForSearch(const std::string& dirPath, 
 
 bool DosPaths::rescan(DirState& state, int dirFd, const InodeStamp& stamp, HostTime settled) {
     auto listing = std::make_shared<Listing>();
-    if (!readListing(dirFd, state.names, *state.listing, *listing)) {
+    if (!readListing(dirFd, state.names, hostText_, *state.listing, *listing)) {
         return false;
     }
     state.listing = std::move(listing);
@@ -336,7 +336,7 @@ DosStatus DosPaths::resolve(std::string_view path, Resolved& out) {
     out.exists = deviceOf(out.typedLeaf) == DosDevice::none &&
                  lookup(out.dirPath(), out.typedLeaf, parsed.host, out.leaf);
     if (!out.exists) {
-        out.leaf = out.typedLeaf;
+        out.leaf = hostFormOf(out.typedLeaf);
     }
     return DosStatus::success();
 }

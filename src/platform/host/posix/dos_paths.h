@@ -14,6 +14,7 @@
 #include "platform/host/posix/dir_listing.h"
 #include "platform/host/posix/dos_names.h"
 #include "platform/host/posix/drive_map.h"
+#include "platform/host/posix/iconv_text.h"
 #include "platform/host/posix/inode_stamp.h"
 
 namespace qv {
@@ -86,6 +87,7 @@ private:
     DirState& scanned(const std::string& dirPath, bool force);
     bool rescan(DirState& state, int dirFd, const InodeStamp& stamp, HostTime settled);
 
+    IconvText hostText_;  // host names read into code page 437
     DriveMap drives_;
     int stampSettleMs_;
     int currentDrive_ = 2;

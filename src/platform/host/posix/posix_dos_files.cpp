@@ -195,7 +195,7 @@ DosStatus PosixDosFiles::renameEntry(std::string_view from, std::string_view to,
     const bool sameEntry = target.exists && target.hostPath() == source.hostPath();
     if (sameEntry &&
         (target.typedLeaf == source.leaf ||
-         upperAscii(target.typedLeaf) == paths_.dosNameOf(source.dirPath(), source.leaf))) {
+         upperDos(target.typedLeaf) == paths_.dosNameOf(source.dirPath(), source.leaf))) {
         return DosStatus::success();
     }
     if (target.exists && !sameEntry) {
@@ -210,7 +210,7 @@ DosStatus PosixDosFiles::renameEntry(std::string_view from, std::string_view to,
     if (!isTypeableName(target.typedLeaf)) {
         return DosStatus::failure(dos::pathNotFound);
     }
-    target.leaf = target.typedLeaf;  // a renamed entry gets the name as typed
+    target.leaf = hostFormOf(target.typedLeaf);  // a renamed entry gets the name as typed
     if (const int error = renameNoReplace(source.hostPath(), target.hostPath()); error != 0) {
         return DosStatus::failure(error == EEXIST ? dos::accessDenied : dosErrorOf(error));
     }

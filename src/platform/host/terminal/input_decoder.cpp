@@ -479,9 +479,7 @@ InputDecoder::Step InputDecoder::parseUtf8() {
     }
     consume(length);
     const int ch = unicodeToCp437(cp);
-    if (ch >= 0) {
-        emitKey(keyOfByte(static_cast<std::uint8_t>(ch)));
-    }
+    emitKey(ch >= 0 ? keyOfByte(static_cast<std::uint8_t>(ch)) : usKeyboard::kNoFormKey);
     return Step::done;
 }
 

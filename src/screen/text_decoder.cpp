@@ -1,0 +1,279 @@
+#include "screen/text_decoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/utf8.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kChoiceVariable = "QUENVARIL_TEXT=";
+constexpr char kNoForm = '?';
+
+// The end of the run of ASCII bytes from at, eight bytes at a time.
+std::size_t asciiRunEnd(const std::uint8_t* bytes, std::size_t at, std::size_t count) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    while (at + 8 <= count) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        at += 8;
+    }
+    while (at < count && bytes[at] < 0x80) {
+        ++at;
+    }
+    return at;
+}
+
+std::string_view asText(const std::uint8_t* bytes, std::size_t count) {
+    return {reinterpret_cast<const char*>(bytes), count};
+}
+
+// Bit i set: bytes[i] is 80h or above, for 64 bytes.
+std::uint64_t highBytes(const std::uint8_t* bytes) {
+    std::uint64_t mask = 0;
+#ifdef __SSE2__
+    const auto* lanes = reinterpret_cast<const __m128i*>(bytes);
+    for (int i = 0; i < 4; ++i) {
+        const auto lane = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_loadu_si128(lanes + i)));
+        mask |= std::uint64_t{lane} << (16 * i);
+    }
+#else
+    for (std::size_t i = 0; i < 64; ++i) {
+        mask |= static_cast<std::uint64_t>(bytes[i] >> 7) << i;
+    }
+#endif
+    return mask;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+}  // namespace
+
+TextChoice textChoiceOf(std::string_view environmentBlock) {
+    for (std::size_t at = 0; at < environmentBlock.size();) {
+        const std::size_t end = std::min(environmentBlock.find('\0', at), environmentBlock.size());
+        const std::string_view entry = environmentBlock.substr(at, end - at);
+        at = end + 1;
+        if (!entry.starts_with(kChoiceVariable)) {
+            continue;
+        }
+        const std::string_view value = entry.substr(kChoiceVariable.size());
+        if (equalIgnoringCase(value, "cp437")) {
+            return TextChoice::cp437;
+        }
+        if (equalIgnoringCase(value, "utf-8") || equalIgnoringCase(value, "utf8")) {
+            return TextChoice::utf8;
+        }
+        return TextChoice::automatic;
+    }
+    return TextChoice::automatic;
+}
+
+bool readsAsUtf8(std::span<const std::uint8_t> sample) {
+    bool multibyte = false;
+    for (std::size_t at = 0; at < sample.size();) {
+        at = asciiRunEnd(sample.data(), at, sample.size());
+        if (at == sample.size()) {
+            break;
+        }
+        const utf8::Front f = utf8::front(sample.data() + at, sample.size() - at);
+        if (f.kind == utf8::Kind::invalid) {
+            return false;
+        }
+        if (f.kind == utf8::Kind::cut) {
+            break;
+        }
+        multibyte = true;
+        at += f.length;
+    }
+    return multibyte;
+}
+
+TextEncoding encodingOf(TextChoice choice, std::span<const std::uint8_t> sample) {
+    switch (choice) {
+        case TextChoice::cp437:
+            return TextEncoding::cp437;
+        case TextChoice::utf8:
+            return TextEncoding::utf8;
+        case TextChoice::automatic:
+            break;
+    }
+    return readsAsUtf8(sample) ? TextEncoding::utf8 : TextEncoding::cp437;
+}
+
+std::string nameReading(std::string_view hostName, TextConverter& converter) {
+    if (!utf8::valid(hostName)) {
+        return std::string(hostName);
+    }
+    std::string name;
+    converter.toCp437(hostName, name);
+    return name;
+}
+
+// ---------------------------------------------------------------- TextDecoder
+
+// The output grows by at most a byte for each byte taken, except where a
+// character's form is longer than its UTF-8: room for the rest of the input
+// and a chunk more is kept at the end of out all along, and added to for
+// such a form.
+void TextDecoder::decode(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+    std::size_t at = carried_ != 0 ? finishCarried(bytes, count, out) : 0;
+    std::size_t end = out.size();
+    out.resize(end + (count - at) + kChunk);
+    char* text = out.data();  // held here: a store through out would make it read again
+    while (at < count) {
+        if (count - at >= 2 * kChunk && takeChunk(bytes, at, text, end)) {
+            continue;
+        }
+        at = copyAscii(bytes, at, count, text, end);
+        if (at == count) {
+            break;
+        }
+        if (std::size_t length = 0; knownCharacter(bytes + at, count - at, length, text[end])) {
+            ++end;
+            at += length;
+            continue;
+        }
+        const utf8::Front f = utf8::front(bytes + at, count - at);
+        if (f.kind == utf8::Kind::cut) {
+            std::copy(bytes + at, bytes + count, carry_.begin());
+            carried_ = count - at;
+            break;
+        }
+        const std::string_view form = f.kind == utf8::Kind::character
+                                          ? formOf(bytes + at, f.length)
+                                          : std::string_view(&kNoForm, 1);
+        if (form.size() > f.length) {
+            out.resize(out.size() + form.size() - f.length);
+            text = out.data();
+        }
+        std::memcpy(text + end, form.data(), form.size());
+        end += form.size();
+        at += f.length;
+    }
+    out.resize(end);
+}
+
+// A chunk of 64 bytes, from one byte of 80h on to the next, found by a mask
+// of the chunk rather than by looking at each byte: with a letter every few
+// bytes, a branch on each byte would be a guess that often fails. Each copy
+// stores a whole chunk's length, and what it should not have is written over
+// afterwards (decode keeps room for that). Answers false where it stopped at
+// a character the rest of decode takes.
+bool TextDecoder::takeChunk(const std::uint8_t* bytes, std::size_t& at, char* text,
+                            std::size_t& end) const {
+    const std::uint8_t* chunk = bytes + at;
+    char* out = text + end;  // locals: stores through the references would be kept in memory
+    std::uint64_t high = highBytes(chunk);
+    std::size_t pos = 0;
+    while (high != 0) {
+        const auto next = static_cast<std::size_t>(std::countr_zero(high));
+        std::memcpy(out, chunk + pos, kChunk);  // the ASCII before it
+        out += next - pos;
+        std::size_t length = 0;
+        if (!knownCharacter(chunk + next, 2 * kChunk - next, length, *out)) {
+            at += next;
+            end = static_cast<std::size_t>(out - text);
+            return false;
+        }
+        ++out;
+        pos = next + length;
+        high = pos < kChunk ? high & (~std::uint64_t{0} << pos) : 0;
+    }
+    if (pos < kChunk) {
+        std::memcpy(out, chunk + pos, kChunk);
+        out += kChunk - pos;
+        pos = kChunk;
+    }
+    at += pos;
+    end = static_cast<std::size_t>(out - text);
+    return true;
+}
+
+// A two- or three-byte character whose single-byte form is known, the most
+// frequent case; false for anything else.
+bool TextDecoder::knownCharacter(const std::uint8_t* bytes, std::size_t available,
+                                 std::size_t& length, char& single) const {
+    const std::uint8_t lead = bytes[0];
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF && available >= 2 && (bytes[1] & 0xC0) == 0x80) {
+        length = 2;
+        cp = static_cast<char32_t>((lead & 0x1F) << 6 | (bytes[1] & 0x3F));
+    } else if (lead >= 0xE0 && lead <= 0xEF && available >= 3 &&
+               utf8::continues(lead, 1, bytes[1]) && (bytes[2] & 0xC0) == 0x80) {
+        length = 3;
+        cp =
+            static_cast<char32_t>((lead & 0x0F) << 12 | (bytes[1] & 0x3F) << 6 | (bytes[2] & 0x3F));
+    } else {
+        return false;
+    }
+    const std::uint8_t form = singleByte_[cp];
+    single = static_cast<char>(form);
+    return form > kSeveralBytes;
+}
+
+std::size_t TextDecoder::copyAscii(const std::uint8_t* bytes, std::size_t at, std::size_t count,
+                                   char* text, std::size_t& end) {
+    const std::size_t asciiEnd = asciiRunEnd(bytes, at, count);
+    std::memcpy(text + end, bytes + at, asciiEnd - at);
+    end += asciiEnd - at;
+    return asciiEnd;
+}
+
+// The converter's answer, kept where it is a single byte so that the next
+// time the character needs no call.
+std::string_view TextDecoder::formOf(const std::uint8_t* character, std::size_t length) {
+    form_.clear();
+    converter_.toCp437(asText(character, length), form_);
+    const char32_t cp = utf8::codePoint(character, length);
+    if (cp < singleByte_.size()) {
+        singleByte_[cp] = form_.size() == 1 ? static_cast<std::uint8_t>(form_[0]) : kSeveralBytes;
+    }
+    return form_;
+}
+
+std::size_t TextDecoder::finishCarried(const std::uint8_t* bytes, std::size_t count,
+                                       std::string& out) {
+    const std::size_t length = utf8::sequenceLength(carry_[0]);
+    std::size_t taken = 0;
+    for (; carried_ < length; ++carried_, ++taken) {
+        if (taken == count) {
+            return taken;  // still cut: the next piece goes on with it
+        }
+        if (!utf8::continues(carry_[0], carried_, bytes[taken])) {
+            out += kNoForm;  // the byte that broke it is read afresh
+            carried_ = 0;
+            return taken;
+        }
+        carry_[carried_] = bytes[taken];
+    }
+    out += formOf(carry_.data(), length);
+    carried_ = 0;
+    return taken;
+}
+
+void TextDecoder::finish(std::string& out) {
+    if (carried_ != 0) {
+        out += kNoForm;
+        carried_ = 0;
+    }
+}
+
+}  // namespace qv
