@@ -168,21 +168,21 @@ TEST(PdfRenderer, PagesKeepAMarginOnEverySide) {
         bool compress, nlq;
         std::size_t columns;
     };
-    const Pitch pitches[] = {{"pica", false, false, 80},
-                             {"compressed", true, false, 132},
-                             {"NLQ", false, true, 80}};
+    const Pitch pitches[] = {
+        {"pica", false, false, 80}, {"compressed", true, false, 132}, {"NLQ", false, true, 80}};
     for (const pdf::PaperSize paper : {pdf::kA4, pdf::kLetter}) {
         for (const unsigned pageLength : {66u, 72u}) {
             for (const Pitch& pitch : pitches) {
-                SCOPED_TRACE(std::to_string(paper.width) + " " + std::to_string(pageLength) +
-                             " " + pitch.what);
+                SCOPED_TRACE(std::to_string(paper.width) + " " + std::to_string(pageLength) + " " +
+                             pitch.what);
                 PrintJobInfo form;
                 form.pageLength = pageLength;
                 form.compressOn = pitch.compress;
                 form.nlqOn = pitch.nlq;
                 std::string stream;
                 for (unsigned row = 0; row < pageLength; ++row)
-                    stream += std::string(pitch.columns, static_cast<char>('a' + row % 26)) + "\r\n";
+                    stream +=
+                        std::string(pitch.columns, static_cast<char>('a' + row % 26)) + "\r\n";
                 const auto words = test::pdfWords(render(stream, form, paper, 4096));
                 ASSERT_EQ(words.size(), pageLength);
                 for (const auto& word : words) {

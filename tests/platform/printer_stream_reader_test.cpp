@@ -152,14 +152,19 @@ TEST(PrinterStreamReader, SwitchesWithEmptySlotsActAsTheirCodes) {
          "cd",
          form(true, false, {}),
          {"0.0~:ab 1.0:cd"}},
-        {"Compress on, its slot filled, no code in the stream", "ab", form(true, false, {15}),
+        {"Compress on, its slot filled, no code in the stream",
+         "ab",
+         form(true, false, {15}),
          {"0.0:ab"}},
         {"Compress on, its slot filled, the code in the stream",
          "\x0f"
          "ab",
          form(true, false, {15}),
          {"0.0~:ab"}},
-        {"Compress off, its code in the stream", "\x0f" "ab", form(false, false, {15}),
+        {"Compress off, its code in the stream",
+         "\x0f"
+         "ab",
+         form(false, false, {15}),
          {"0.0~:ab"}},
     };
     for (const Case& c : cases) {

@@ -35,8 +35,9 @@ PaperSize systemPaperSize(const std::string& papersizeFile) {
 SheetLayout sheetLayoutFor(PaperSize paper, unsigned rows) {
     const double margin = std::min({kMargin, paper.width / 4, paper.height / 4});
     const double inkOverRows = kBarOverlap - 1;
-    const double scale = std::min({1.0, (paper.width - 2 * margin) / kPrintLine,
-                                   (paper.height - 2 * margin) / ((rows + inkOverRows) * kRowPitch)});
+    const double scale =
+        std::min({1.0, (paper.width - 2 * margin) / kPrintLine,
+                  (paper.height - 2 * margin) / ((rows + inkOverRows) * kRowPitch)});
     SheetLayout layout;
     layout.width = paper.width;
     layout.height = paper.height;
