@@ -612,6 +612,18 @@ TEST_F(PrintCups, JobRefusedAtItsEndGivesPrinterNotReady) {
     }
 }
 
+// A job option the queue refuses: the job is refused as a whole.
+TEST_F(PrintCups, RefusedJobOptionGivesPrinterNotReady) {
+    PortRig r("cups:" + server.queue() + " number-up=3");
+    r.writeFile("A.TXT", "a\n");
+    r.source.tagged = {{"A.TXT", 1}};
+    r.sim.key(key::Space);
+    EXPECT_TRUE(r.print());
+    EXPECT_TRUE(r.job.writeFailed);
+    EXPECT_TRUE(showsNotReady(r.sim));
+    EXPECT_EQ(server.jobCount(), 0);
+}
+
 TEST_F(PrintCups, StoppedServerGivesPrinterNotReady) {
     PortRig r("cups:" + server.queue());
     server.stop();
