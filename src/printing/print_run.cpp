@@ -140,7 +140,7 @@ Refresh PrintRun::redirectToFile(TaggedSlots& source) {
         output_.describeJob(jobTitle(inputs));
         runPrintJob(RunKind::redirect);
         job_.pageNumber = 1;
-        if (!settings_.redirectCodesOff() && !job_.writeFailed) {
+        if (!output_.redirectCodesOff() && !job_.writeFailed) {
             output_.sendCode(PrinterCode::end);
             output_.flushOutput();
         }
@@ -207,7 +207,7 @@ void PrintRun::runPrintJob(RunKind kind) {
     source_->startWalk();
     if (kind == RunKind::redirect)
         job_.copiesLeft = 1;
-    if (kind != RunKind::redirect || !settings_.redirectCodesOff()) {
+    if (kind != RunKind::redirect || !output_.redirectCodesOff()) {
         output_.sendStartCodes();
         if (job_.writeFailed)
             return;
@@ -408,7 +408,7 @@ PrintRun::FileEnd PrintRun::endOfFile() {
     const bool refused = job_.stopRequest == StopRequest::sheetRefused;
     lastFileRefused_ = refused;
     const bool noFormFeed = job_.lastChar == 12 || job_.pageBlank || refused ||
-                            job_.lineOnPage == 0 || (redirect && settings_.redirectCodesOff());
+                            job_.lineOnPage == 0 || (redirect && output_.redirectCodesOff());
     if (!noFormFeed) {
         output_.sendFormFeed();
         output_.flushOutput();

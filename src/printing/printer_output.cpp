@@ -166,6 +166,9 @@ PrintJobInfo PrinterOutput::jobInfo(const std::string& title) const {
     for (const auto& [code, bytes] : slots)
         appendPrinterCode(settings_, code, *bytes);
     info.pageLength = settings_.pageLength();
+    info.compressOn = settings_.compressOn() != 0;
+    info.picaOn = settings_.picaOn() != 0;
+    info.nlqOn = settings_.nlqOn() != 0;
     info.pdfFile = redirectPdf_;
     return info;
 }
@@ -177,6 +180,10 @@ void PrinterOutput::describeJob(const std::string& title) {
         noteFailure(described.error);
         job_.writeFailed = true;
     }
+}
+
+bool PrinterOutput::redirectCodesOff() const {
+    return settings_.redirectCodesOff() != 0 && !redirectPdf_;
 }
 
 bool PrinterOutput::isOutputFile(FileHandle input) {

@@ -47,6 +47,10 @@ public:
     // the job is called and how its stream reads (for a destination that
     // renders pages); a redirect file named .PDF takes the stream as pages.
     void describeJob(const std::string& title);
+    // Whether a redirect run leaves out the printer codes and the end-of-file
+    // form feed: as the setting says, except into a file named .PDF, whose
+    // pages are laid out as a print's, each file from a new page.
+    bool redirectCodesOff() const;
 
     // ---- the stream
     void appendByte(std::uint8_t b) { job_.out.push_back(b); }

@@ -116,9 +116,8 @@ TEST(PdfRenderer, StreamsBecomePagesWithTheirText) {
     }
 }
 
-// Pica sets 80 cells and Compress 132 on the same 8-inch line, centred on the
-// sheet, and NLQ the heavy face; the sheet is the paper asked for and the
-// title the job's.
+// Pica sets 80 cells and Compress 132 on the same line, NLQ the heavy face;
+// the sheet is the paper asked for and the title the job's.
 TEST(PdfRenderer, PitchCodesPaperAndTitle) {
     if (!test::requirePoppler())
         return;
@@ -144,15 +143,62 @@ TEST(PdfRenderer, PitchCodesPaperAndTitle) {
         ASSERT_EQ(words.size(), 4u);
         EXPECT_EQ(words.back().text, "heavy");
         words.pop_back();
-        const double left = (paper.width - 576) / 2;
         for (const auto& word : words) {
             SCOPED_TRACE(word.text);
-            EXPECT_NEAR(word.xMin, left, 1.5);
-            EXPECT_NEAR(word.xMax, left + 576, 1.5);
+            EXPECT_NEAR(word.xMin, words[0].xMin, 0.5);
+            EXPECT_NEAR(word.xMax, words[0].xMax, 0.5);
         }
         EXPECT_EQ(words[1].text, compressed);
         EXPECT_EQ(words[2].text, pica);  // Pica again after Compress
         EXPECT_LT(words[0].yMax, words[1].yMin + 1);
+    }
+}
+
+// A full page of full lines at each pitch, on A4 and Letter at 66 and 72
+// lines: every glyph stands 10 mm or more inside the sheet's edges, the lines
+// are centred across, start at the top margin, and keep the proportions of 6
+// lines and 10 pica characters to the inch whatever the scale.
+TEST(PdfRenderer, PagesKeepAMarginOnEverySide) {
+    if (!test::requirePoppler())
+        return;
+    constexpr double kMargin = 10 / 25.4 * 72;
+    constexpr double kRounding = 0.01;  // pdftotext's
+    struct Pitch {
+        const char* what;
+        bool compress, nlq;
+        std::size_t columns;
+    };
+    const Pitch pitches[] = {
+        {"pica", false, false, 80}, {"compressed", true, false, 132}, {"NLQ", false, true, 80}};
+    for (const pdf::PaperSize paper : {pdf::kA4, pdf::kLetter}) {
+        for (const unsigned pageLength : {66u, 72u}) {
+            for (const Pitch& pitch : pitches) {
+                SCOPED_TRACE(std::to_string(paper.width) + " " + std::to_string(pageLength) + " " +
+                             pitch.what);
+                PrintJobInfo form;
+                form.pageLength = pageLength;
+                form.compressOn = pitch.compress;
+                form.nlqOn = pitch.nlq;
+                std::string stream;
+                for (unsigned row = 0; row < pageLength; ++row)
+                    stream +=
+                        std::string(pitch.columns, static_cast<char>('a' + row % 26)) + "\r\n";
+                const auto words = test::pdfWords(render(stream, form, paper, 4096));
+                ASSERT_EQ(words.size(), pageLength);
+                for (const auto& word : words) {
+                    ASSERT_EQ(word.text.size(), pitch.columns);
+                    EXPECT_GE(word.xMin, kMargin - kRounding);
+                    EXPECT_GE(word.yMin, kMargin - kRounding);
+                    EXPECT_LE(word.xMax, paper.width - kMargin + kRounding);
+                    EXPECT_LE(word.yMax, paper.height - kMargin + kRounding);
+                }
+                const double lineWidth = words[0].xMax - words[0].xMin;
+                const double rowPitch = (words.back().yMin - words[0].yMin) / (pageLength - 1);
+                EXPECT_NEAR(words[0].xMin, paper.width - words[0].xMax, 0.1);
+                EXPECT_NEAR(lineWidth / rowPitch, 8 * 6, 0.1);
+                EXPECT_NEAR(words[0].yMin, kMargin, rowPitch / 4);
+            }
+        }
     }
 }
 

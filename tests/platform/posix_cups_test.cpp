@@ -259,6 +259,54 @@ TEST_F(PosixCupsQueues, EachQueueGetsTheStreamOrThePages) {
     }
 }
 
+// Options after the queue name go with the job, read as lp -o reads them:
+// the driver's filters put two pages on a sheet, and a media option sets the
+// size of the rendered pages. A value the scheduler refuses fails the job.
+TEST_F(PosixCupsQueues, JobOptionsGoWithTheJob) {
+    if (IsSkipped())
+        return;
+    const std::string fourPages = "one\x0c\r\ntwo\x0c\r\nthree\x0c\r\nfour\r\n";
+    struct Case {
+        std::string destination;
+        int pages;
+        pdf::PaperSize sheet;  // in either orientation
+    };
+    const Case cases[] = {
+        {std::string("cups:") + kDriverQueue + " number-up=2 sides=two-sided-long-edge media=A4",
+         2, pdf::kA4},
+        // A raw queue passes the pages on as they were rendered.
+        {"cups-pdf:" + server.queue() + "\tmedia=letter,tray-1", 4, pdf::kLetter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        PosixDosFiles files(config(c.destination));
+        FileHandle h = kNoHandle;
+        ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+        std::size_t written = 0;
+        ASSERT_TRUE(files.write(h, fourPages.data(), fourPages.size(), written));
+        ASSERT_TRUE(files.close(h));
+        const auto received = server.waitForJob(60s);
+        ASSERT_TRUE(received.has_value()) << "no job reached the device";
+        const auto facts = test::pdfInfo(*received);
+        ASSERT_TRUE(facts.has_value());
+        EXPECT_EQ(facts->pages, c.pages);
+        EXPECT_NEAR(std::min(facts->width, facts->height), c.sheet.width, 1);
+        EXPECT_NEAR(std::max(facts->width, facts->height), c.sheet.height, 1);
+    }
+
+    const int jobsBefore = server.jobCount();
+    for (const char* refused : {"number-up=3", "job-sheets=no-such-banner"}) {
+        SCOPED_TRACE(refused);
+        PosixDosFiles files(config("cups:" + server.queue() + " " + refused));
+        FileHandle h = kNoHandle;
+        ASSERT_TRUE(files.open("LPT1", OpenMode::write, h));
+        std::size_t written = 0;
+        EXPECT_FALSE(files.write(h, kJobStart.data(), kJobStart.size(), written));
+        static_cast<void>(files.close(h));
+    }
+    EXPECT_EQ(server.jobCount(), jobsBefore);
+}
+
 // A stream that prints no page makes no job on a queue that takes pages.
 TEST_F(PosixCupsQueues, NothingPrintedMakesNoPdfJob) {
     if (IsSkipped())

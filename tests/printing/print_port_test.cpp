@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "platform/host/posix/posix_dos_files.h"
+#include "platform/host/terminal/cp437_glyphs.h"
 #include "platform/sim/sim_platform.h"
 #include "printing/run_rig.h"
 #include "screen/keys.h"
@@ -519,6 +520,88 @@ TEST(PrintPort, RedirectNamedPdfWritesPages) {
     }
 }
 
+// Files redirected together into a .PDF start each on a page of its own,
+// with its header at the top, whatever the R-control codes setting; into any
+// other name the stream runs on from one file to the next, as it always has.
+TEST(PrintPort, RedirectToPdfStartsEveryFileOnANewPage) {
+    if (!test::requirePoppler())
+        return;
+    auto redirect = [](const std::string& name, bool codesOff,
+                       const std::vector<std::string>& files) {
+        PortRig r("");
+        r.app.settings.setRedirectCodesOff(codesOff ? 1 : 0);
+        r.app.settings.setHeaderOff(0);
+        r.writeFile("A.TXT", "alpha\n");
+        r.writeFile("B.TXT", "beta\n");
+        for (const std::string& file : files)
+            r.source.tagged.push_back({file, 1});
+        r.sim.type(name);
+        r.sim.key(key::Enter);
+        EXPECT_NO_THROW(r.run.redirectToFile(r.source));
+        EXPECT_FALSE(r.job.writeFailed);
+        return r.readFile(name);
+    };
+    const std::string topRule = term::cp437ToUtf8("\xda" + std::string(15, '\xc4') + "\xc2");
+    for (const bool codesOff : {true, false}) {
+        SCOPED_TRACE(codesOff);
+        const Pages pages = pagesOf(redirect("OUT.PDF", codesOff, {"A.TXT", "B.TXT"}));
+        ASSERT_EQ(pages.size(), 2u);
+        for (std::size_t p = 0; p < 2; ++p) {
+            ASSERT_GE(pages[p].size(), 2u);
+            EXPECT_EQ(pages[p][0].substr(0, topRule.size()), topRule);
+            EXPECT_NE(pages[p][1].find(p == 0 ? "A.TXT" : "B.TXT"), std::string::npos);
+        }
+        EXPECT_EQ(pages[0].back(), "alpha");
+        EXPECT_EQ(pages[1].back(), "beta");
+    }
+    const std::string joined = redirect("OUT.PRN", true, {"A.TXT", "B.TXT"});
+    EXPECT_EQ(joined, redirect("OUT.PRN", true, {"A.TXT"}) + redirect("OUT.PRN", true, {"B.TXT"}));
+    EXPECT_EQ(joined.find('\x0c'), std::string::npos);
+}
+
+// With its code slot empty, the Print menu's Compress sets 132 columns on the
+// pages and NLQ the heavy face; with the slot filled the code in the stream
+// does, and takes no cell.
+TEST(PrintPort, PitchSwitchesOnThePages) {
+    if (!test::requirePoppler())
+        return;
+    const std::string wide(132, 'c');
+    struct Case {
+        const char* what;
+        bool compress, nlq;
+        std::vector<std::uint8_t> compressCode;
+        Pages pages;
+        bool heavy;
+    };
+    const Case cases[] = {
+        {"Compress, its slot empty", true, false, {}, {{wide}}, false},
+        {"Compress, its slot filled", true, false, {27, 15}, {{wide}}, false},
+        {"NLQ, its slot empty", false, true, {}, {{"nlq"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto out = PortRig::makeRoot() / "out.pdf";
+        PortRig r("pdf:" + out.string());
+        auto& s = r.app.settings;
+        s.setHeaderOff(1);
+        s.setCompressOn(c.compress ? 1 : 0);
+        s.setNlqOn(c.nlq ? 1 : 0);
+        auto slot = s.printerCode(PrinterCode::compress);
+        std::copy(c.compressCode.begin(), c.compressCode.end(), slot.begin());
+        slot[c.compressCode.size()] = 255;
+        r.writeFile("A.TXT", c.pages[0][0] + "\n");
+        r.source.tagged = {{"A.TXT", 1}};
+        EXPECT_TRUE(r.print());
+        EXPECT_FALSE(r.job.writeFailed);
+        const std::string pdf = contentsOf(out);
+        EXPECT_EQ(pagesOf(pdf), c.pages);
+        const auto fonts = test::pdfFonts(pdf);
+        ASSERT_EQ(fonts.size(), 1u);
+        EXPECT_EQ(fonts[0].find("Bold") != std::string::npos, c.heavy) << fonts[0];
+        std::filesystem::remove_all(out.parent_path());
+    }
+}
+
 class PrintCups : public test::CupsTest {};
 
 // Jobs carry the names of the files they print, and the user's name. The
@@ -643,6 +726,18 @@ TEST_F(PrintCups, ADestinationNotReadySaysWhy) {
             ASSERT_TRUE(server.admin(c.undo, {server.queue()}));
         }
     }
+}
+
+// A job option the queue refuses: the job is refused as a whole.
+TEST_F(PrintCups, RefusedJobOptionGivesPrinterNotReady) {
+    PortRig r("cups:" + server.queue() + " number-up=3");
+    r.writeFile("A.TXT", "a\n");
+    r.source.tagged = {{"A.TXT", 1}};
+    r.sim.key(key::Space);
+    EXPECT_TRUE(r.print());
+    EXPECT_TRUE(r.job.writeFailed);
+    EXPECT_TRUE(showsNotReady(r.sim));
+    EXPECT_EQ(server.jobCount(), 0);
 }
 
 // A spooler that takes the connection and never answers, with LPT1 on the

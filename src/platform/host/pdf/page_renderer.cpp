@@ -9,12 +9,11 @@ namespace qv::pdf {
 namespace {
 
 constexpr double kPointsPerInch = 72;
-constexpr double kPrintLineInches = 8;
-
-std::uint32_t lineUnitsOnSheet(const SheetLayout& layout) {
-    return static_cast<std::uint32_t>((layout.width - layout.lineLeft) / layout.lineWidth *
-                                      kLineUnits);
-}
+constexpr double kPrintLine = 8 * kPointsPerInch;
+constexpr double kRowPitch = kPointsPerInch / 6;
+// Room for a printer's unprintable border, a binder and the eye; a sheet too
+// small for it (a crafted media size) keeps half of itself for the text.
+constexpr double kMargin = 10 / 25.4 * kPointsPerInch;
 
 }  // namespace
 
@@ -34,12 +33,19 @@ PaperSize systemPaperSize(const std::string& papersizeFile) {
 }
 
 SheetLayout sheetLayoutFor(PaperSize paper, unsigned rows) {
+    const double margin = std::min({kMargin, paper.width / 4, paper.height / 4});
+    const double inkOverRows = kBarOverlap - 1;
+    const double scale =
+        std::min({1.0, (paper.width - 2 * margin) / kPrintLine,
+                  (paper.height - 2 * margin) / ((rows + inkOverRows) * kRowPitch)});
     SheetLayout layout;
     layout.width = paper.width;
     layout.height = paper.height;
     layout.rows = rows;
-    layout.lineWidth = std::min(paper.width, kPrintLineInches * kPointsPerInch);
+    layout.lineWidth = kPrintLine * scale;
     layout.lineLeft = (paper.width - layout.lineWidth) / 2;
+    layout.rowPitch = kRowPitch * scale;
+    layout.top = margin + inkOverRows / 2 * layout.rowPitch;
     return layout;
 }
 
@@ -57,7 +63,7 @@ void PageRenderer::describe(const PrintJobInfo& info) {
 void PageRenderer::start() {
     const SheetLayout layout = sheetLayoutFor(paper_, PrinterStreamReader::rowsOf(form_));
     document_ = std::make_unique<PdfPipeline>(layout, form_.title, out_);
-    reader_ = std::make_unique<PrinterStreamReader>(form_, lineUnitsOnSheet(layout), *document_);
+    reader_ = std::make_unique<PrinterStreamReader>(form_, *document_);
 }
 
 bool PageRenderer::write(const void* data, std::size_t count) {

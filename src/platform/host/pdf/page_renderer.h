@@ -26,9 +26,10 @@ inline constexpr PaperSize kLetter{612, 792};
 // anything else (and when there is no such file).
 PaperSize systemPaperSize(const std::string& papersizeFile);
 
-// Where the print line lies on a sheet: 8 inches, centred (the whole width
-// of a narrower sheet), so pica sets 10 characters per inch and Compress
-// fits its 132 columns in the same line.
+// Where the lines lie on a sheet: rows of 6 to the inch on a print line of
+// 8 inches (pica sets 10 characters to the inch, Compress its 132 columns in
+// the same line), inside a margin of 10 mm on every side, scaled down as a
+// whole where they do not fit; centred across, from the top margin down.
 SheetLayout sheetLayoutFor(PaperSize paper, unsigned rows);
 
 class PageRenderer {

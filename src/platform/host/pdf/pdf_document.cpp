@@ -11,9 +11,6 @@ namespace qv::pdf {
 
 namespace {
 
-// The box lines are drawn a little longer than a row is high, so that those
-// of neighbouring rows overlap and join without a hairline between them.
-constexpr double kBarOverlap = 1.04;
 constexpr std::size_t kFaces = 4;  // the combinations of kHeavy and kCompressed
 
 cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
@@ -74,7 +71,7 @@ void PdfDocument::makeFonts(const PageFaces& faces) {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
-    const double rowPitch = layout_.height / layout_.rows;
+    const double rowPitch = layout_.rowPitch;
     for (std::uint8_t face = 0; face < kFaces; ++face) {
         const PageFace& font = face & kHeavy ? fonts_.heavy : fonts_.regular;
         const double cell =
@@ -98,7 +95,6 @@ bool PdfDocument::ok() const {
 }
 
 bool PdfDocument::sheet(const SheetBatch& batch, std::size_t index) {
-    const double rowPitch = layout_.height / layout_.rows;
     const double unit = layout_.lineWidth / kLineUnits;
     const std::span<const GlyphRun> runs = batch.sheet(index);
     for (std::uint8_t face = 0; face < kFaces; ++face) {
@@ -109,7 +105,7 @@ bool PdfDocument::sheet(const SheetBatch& batch, std::size_t index) {
             if (run.face != face)
                 continue;
             const std::uint8_t* bytes = batch.bytesOf(run);
-            const double y = run.row * rowPitch + baseline_[face];
+            const double y = layout_.top + run.row * layout_.rowPitch + baseline_[face];
             for (std::uint32_t i = 0; i < run.count; ++i)
                 run_.push_back({font.glyph[bytes[i]], layout_.lineLeft + (run.x + i * cell) * unit, y});
         }

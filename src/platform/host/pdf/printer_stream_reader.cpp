@@ -23,18 +23,32 @@ bool startsWith(const std::vector<std::uint8_t>& text, const std::vector<std::ui
     return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
 }
 
+// A printer with its usual codes: Compress sets 132 columns, Pica 80 again,
+// NLQ the heavy face. Only the switches whose slot is empty count: a filled
+// slot's code stands in the stream.
+std::uint8_t faceOfSwitches(const PrintJobInfo& form) {
+    std::uint8_t face = 0;
+    if (form.compressOn && form.compress.empty())
+        face |= kCompressed;
+    if (form.picaOn && form.pica.empty())
+        face &= static_cast<std::uint8_t>(~kCompressed);
+    if (form.nlqOn && form.nlq.empty())
+        face |= kHeavy;
+    return face;
+}
+
 }  // namespace
 
 unsigned PrinterStreamReader::rowsOf(const PrintJobInfo& form) {
     return form.pageLength == 0 ? kDefaultRows : std::min(form.pageLength, kMaxRows);
 }
 
-PrinterStreamReader::PrinterStreamReader(const PrintJobInfo& form, std::uint32_t lineUnitsOnSheet,
-                                         SheetSink& sink)
+PrinterStreamReader::PrinterStreamReader(const PrintJobInfo& form, SheetSink& sink)
     : sink_(sink),
       rows_(rowsOf(form)),
-      lineUnitsOnSheet_(lineUnitsOnSheet),
-      maxGlyphs_(rows_ * kCompressColumns * kStrikesPerCell) {
+      maxGlyphs_(rows_ * kCompressColumns * kStrikesPerCell),
+      switchedFace_(faceOfSwitches(form)),
+      face_(switchedFace_) {
     const std::pair<Code, const std::vector<std::uint8_t>*> slots[] = {
         {Code::initialize, &form.initialize},
         {Code::formFeed, &form.formFeed},
@@ -102,7 +116,7 @@ void PrinterStreamReader::resolvePending(bool final) {
 void PrinterStreamReader::apply(Code code) {
     switch (code) {
         case Code::initialize:
-            face_ = 0;
+            face_ = switchedFace_;
             break;
         case Code::formFeed:
             pageEnd();
@@ -144,9 +158,12 @@ void PrinterStreamReader::takeByte(std::uint8_t b) {
         return;  // other control bytes take no cell
     lineEndOfPageBreak_ = false;
     const std::uint32_t width = cellUnits();
-    // Past the sheet's edge nothing more fits: the head stays where it is.
-    if (x_ + width > lineUnitsOnSheet_)
-        return;
+    // A glyph past the end of the print line goes to the start of the next
+    // line, as a printer whose line is full prints it and feeds on.
+    if (x_ + width > kLineUnits) {
+        x_ = 0;
+        lineFeed();
+    }
     // Blanks are set too, so that the text read from the page keeps its spaces.
     if (glyphs_.size() < maxGlyphs_) {
         glyphs_.push_back({x_, static_cast<std::uint16_t>(row_), b, face_});

@@ -44,9 +44,7 @@ public:
 
 class PrinterStreamReader {
 public:
-    // lineUnitsOnSheet: from the print line's left end to the sheet's right
-    // edge; glyphs beyond it fall off the paper.
-    PrinterStreamReader(const PrintJobInfo& form, std::uint32_t lineUnitsOnSheet, SheetSink& sink);
+    PrinterStreamReader(const PrintJobInfo& form, SheetSink& sink);
 
     // Lines per sheet: the form's page length; 0 (no paging) counts as 66 and
     // lengths past what the page-length dialog takes are cut to 255.
@@ -80,8 +78,10 @@ private:
     std::vector<std::uint8_t> pending_;  // bytes that may still begin a code
     std::size_t longestCode_ = 0;
     unsigned rows_;
-    std::uint32_t lineUnitsOnSheet_;
     std::size_t maxGlyphs_;
+    // What the Print menu's switches with empty code slots set, from the
+    // start and after every Initialize code.
+    std::uint8_t switchedFace_;
 
     std::vector<PrintedGlyph> glyphs_;
     bool marked_ = false;  // something other than blanks is on the sheet

@@ -6,10 +6,13 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,6 +106,82 @@ http_t* connectForCheck(int checkMs, Patience& patience) {
     return http;
 }
 
+std::optional<pdf::PaperSize> paperOf(const pwg_media_t* size) {
+    if (size == nullptr || size->width <= 0 || size->length <= 0) {
+        return std::nullopt;
+    }
+    return pdf::PaperSize{size->width * kPointsPerHundredthMm,
+                          size->length * kPointsPerHundredthMm};
+}
+
+std::optional<pdf::PaperSize> paperOfName(const std::string& name) {
+    for (const auto lookup : {pwgMediaForPWG, pwgMediaForLegacy, pwgMediaForPPD}) {
+        if (const auto paper = paperOf(lookup(name.c_str()))) {
+            return paper;
+        }
+    }
+    return std::nullopt;
+}
+
+// As typed, or in the letter case libcups knows: PWG and IPP names in lower
+// case, PPD names capitalised ("a4" is "A4").
+std::optional<pdf::PaperSize> paperNamed(std::string name) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (const auto paper = paperOfName(name)) {
+        return paper;
+    }
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (const auto paper = paperOfName(name)) {
+        return paper;
+    }
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return paperOfName(name);
+}
+
+// Job options as lp -o takes them, read by libcups's own parser.
+class JobOptions {
+public:
+    explicit JobOptions(std::string_view text) {
+        const std::string terminated(text);
+        count_ = cupsParseOptions(terminated.c_str(), 0, &options_);
+    }
+    ~JobOptions() { cupsFreeOptions(count_, options_); }
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+
+    const char* find(const char* name) const { return cupsGetOption(name, count_, options_); }
+    // Unless the user gave the option a value of their own.
+    void addDefault(const char* name, const char* value) {
+        if (find(name) == nullptr) {
+            count_ = cupsAddOption(name, value, count_, &options_);
+        }
+    }
+    int count() const { return count_; }
+    cups_option_t* options() const { return options_; }
+
+    // The size a media option names, as PWG ("iso_a4_210x297mm"), IPP
+    // ("iso-a4") or PPD ("A4") names it, in any letter case, maybe beside a
+    // source or type ("a4,tray1").
+    std::optional<pdf::PaperSize> mediaSize() const {
+        const char* media = find("media");
+        for (std::string_view rest = media == nullptr ? "" : media; !rest.empty();) {
+            const std::size_t comma = std::min(rest.find(','), rest.size());
+            if (const auto paper = paperNamed(std::string(rest.substr(0, comma)))) {
+                return paper;
+            }
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+        }
+        return std::nullopt;
+    }
+
+private:
+    int count_ = 0;
+    cups_option_t* options_ = nullptr;
+};
+
 struct DestinationState {
     std::string name;  // empty: the server has no such destination
     bool accepting = false;
@@ -193,10 +272,7 @@ DestinationState namedDestination(http_t* http, const std::string& queue) {
         const char* modelName = model == nullptr ? nullptr : ippGetString(model, 0, nullptr);
         result.raw = modelName != nullptr && std::strcmp(modelName, kRawModel) == 0;
         const char* mediaName = media == nullptr ? nullptr : ippGetString(media, 0, nullptr);
-        if (const pwg_media_t* size = mediaName == nullptr ? nullptr : pwgMediaForPWG(mediaName);
-            size != nullptr && size->width > 0 && size->length > 0)
-            result.media = pdf::PaperSize{size->width * kPointsPerHundredthMm,
-                                          size->length * kPointsPerHundredthMm};
+        result.media = mediaName == nullptr ? std::nullopt : paperOf(pwgMediaForPWG(mediaName));
     }
     ippDelete(response);
     return result;
@@ -228,11 +304,17 @@ bool cancelJob(CupsSpooler& spooler, const std::string& server, const std::strin
 class CupsPort : public PortStream, private pdf::PdfSink {
 public:
     CupsPort(CupsSpooler& spooler, std::string server, std::string queue,
-             std::optional<pdf::PaperSize> pages)
-        : spooler_(spooler), server_(std::move(server)), queue_(std::move(queue)) {
+             std::unique_ptr<JobOptions> options, std::optional<pdf::PaperSize> pages)
+        : spooler_(spooler),
+          server_(std::move(server)),
+          queue_(std::move(queue)),
+          options_(std::move(options)) {
         patience_.withoutProgress = milliseconds(spooler_.limits().progressMs);
         if (pages) {
             renderer_.emplace(*pages, static_cast<pdf::PdfSink&>(*this));
+            // Pages that do not match the printer's paper are scaled into
+            // what it can print, so no line is cut off.
+            options_->addDefault("print-scaling", "fit");
         }
     }
     // Dropped without a close, the job has nobody left to report to.
@@ -333,16 +415,9 @@ private:
         }
         httpSetTimeout(http_, kPollSeconds, waitOn, &patience_);
         const char* title = title_.empty() ? kJobTitle : title_.c_str();
-        cups_option_t* options = nullptr;
-        int optionCount = 0;
-        if (renderer_) {
-            // Pages reach the sheet's edges; scaled into what the printer can
-            // print, no line is cut off.
-            optionCount = cupsAddOption("print-scaling", "fit", optionCount, &options);
-        }
         awaitProgress();
-        jobId_ = cupsCreateJob(http_, queue_.c_str(), title, optionCount, options);
-        cupsFreeOptions(optionCount, options);
+        jobId_ =
+            cupsCreateJob(http_, queue_.c_str(), title, options_->count(), options_->options());
         if (jobId_ == 0) {
             return false;
         }
@@ -385,6 +460,7 @@ private:
     std::string server_;
     std::string queue_;
     std::string title_;  // UTF-8
+    std::unique_ptr<JobOptions> options_;
     std::optional<pdf::PageRenderer> renderer_;
     // Raw bytes written before the job exists; a flush leaves them, as
     // nothing reads a queue back.
@@ -459,8 +535,8 @@ void CupsSpooler::cancelOwed(http_t* http, const std::string& server) {
     });
 }
 
-DosStatus CupsSpooler::open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
-                            std::unique_ptr<PortStream>& out) {
+DosStatus CupsSpooler::open(std::string_view queue, std::string_view options, CupsFormat format,
+                            pdf::PaperSize paper, std::unique_ptr<PortStream>& out) {
     failureReason_.clear();
     const std::string server = currentServer();
     if (isSilent(server)) {
@@ -492,9 +568,12 @@ DosStatus CupsSpooler::open(std::string_view queue, CupsFormat format, pdf::Pape
     }
     const bool raw =
         format == CupsFormat::raw || (format == CupsFormat::byQueue && destination.raw);
-    out = std::make_unique<CupsPort>(
-        *this, server, std::move(destination.name),
-        raw ? std::nullopt : std::optional<pdf::PaperSize>(destination.media.value_or(paper)));
+    auto jobOptions = std::make_unique<JobOptions>(options);
+    const pdf::PaperSize pages =
+        jobOptions->mediaSize().value_or(destination.media.value_or(paper));
+    out = std::make_unique<CupsPort>(*this, server, std::move(destination.name),
+                                     std::move(jobOptions),
+                                     raw ? std::nullopt : std::optional<pdf::PaperSize>(pages));
     return DosStatus::success();
 }
 

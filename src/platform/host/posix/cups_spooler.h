@@ -38,11 +38,13 @@ public:
     // default destination. The open fails (not ready) unless the destination
     // exists, accepts jobs and is not stopped; the job is created when the
     // first bytes go out (raw, once enough have come that a name given after
-    // the printer's start codes still names it). By format, the job takes the
-    // stream raw or as rendered PDF pages on the queue's default media (else
-    // on paper).
-    DosStatus open(std::string_view queue, CupsFormat format, pdf::PaperSize paper,
-                   std::unique_ptr<PortStream>& out);
+    // the printer's start codes still names it), with the options (lp -o's
+    // "name=value name2=value2", read by libcups); a job the queue refuses
+    // them for fails its write. By format, the job takes the stream raw or as
+    // rendered PDF pages on the options' media, else the queue's default
+    // media, else on paper.
+    DosStatus open(std::string_view queue, std::string_view options, CupsFormat format,
+                   pdf::PaperSize paper, std::unique_ptr<PortStream>& out);
 
     // Why the latest open failed, in words for the user; "" after one that
     // did not, and once taken.

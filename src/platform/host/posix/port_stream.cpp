@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -16,6 +17,8 @@
 namespace qv {
 
 namespace {
+
+constexpr std::string_view kBlanks = " \t";
 
 class DiscardingPort : public PortStream {
 public:
@@ -152,12 +155,20 @@ DosStatus openPortDestination(std::string_view destination, int timeoutMs, pdf::
                                         {"CUPS-PDF", CupsFormat::pdf}};
     const std::string upper = upperAscii(destination);
     for (const Queue& q : kQueues) {
-        if (upper == q.name) {
-            return spooler.open({}, q.format, paper, out);
+        if (upper.compare(0, q.name.size(), q.name) != 0) {
+            continue;
         }
-        if (upper.size() > q.name.size() && upper.compare(0, q.name.size(), q.name) == 0 &&
-            upper[q.name.size()] == ':') {
-            return spooler.open(destination.substr(q.name.size() + 1), q.format, paper, out);
+        // NAME[:QUEUE][ OPTIONS]: a queue's name holds no blank.
+        std::string_view rest = destination.substr(q.name.size());
+        std::string_view queue;
+        if (!rest.empty() && rest.front() == ':') {
+            rest.remove_prefix(1);
+            const std::size_t blank = std::min(rest.find_first_of(kBlanks), rest.size());
+            queue = rest.substr(0, blank);
+            rest.remove_prefix(blank);
+        }
+        if (rest.empty() || kBlanks.find(rest.front()) != std::string_view::npos) {
+            return spooler.open(queue, rest, q.format, paper, out);
         }
     }
     if (upper.compare(0, 4, "PDF:") == 0) {

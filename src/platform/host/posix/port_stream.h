@@ -58,8 +58,10 @@ enum class CupsFormat { byQueue, raw, pdf };
 class CupsSpooler;
 
 // "cups", "cups:QUEUE", "cups-raw[:QUEUE]", "cups-pdf[:QUEUE]" (destinations of
-// the spooler), "pdf:PATH", a host path, or "" (not ready). paper: the size of
-// rendered pages where no queue says its own.
+// the spooler, each optionally followed by job options as lp -o takes them:
+// "cups:office number-up=2 sides=two-sided-long-edge"), "pdf:PATH", a host
+// path, or "" (not ready). paper: the size of rendered pages where neither
+// the job's options nor the queue say their own.
 DosStatus openPortDestination(std::string_view destination, int timeoutMs, pdf::PaperSize paper,
                               CupsSpooler& spooler, std::unique_ptr<PortStream>& out);
 

@@ -10,8 +10,9 @@ namespace qv {
 struct PosixConfig {
     std::map<char, std::string> drives{{'C', "/"}};  // letter -> host directory
     std::string startDirectory;                      // host dir current at start (cwd)
-    // Port destinations: "cups", "cups:QUEUE", "cups-raw:QUEUE", "cups-pdf:QUEUE",
-    // "pdf:PATH", a host path, "" = not ready.
+    // Port destinations: "cups", "cups:QUEUE", "cups-raw:QUEUE", "cups-pdf:QUEUE"
+    // (each optionally followed by job options), "pdf:PATH", a host path,
+    // "" = not ready.
     std::string lpt1 = "cups", lpt2, com1 = "/dev/ttyS0";
     // Names the paper of pages rendered where no queue says its own.
     std::string papersizeFile = "/etc/papersize";
