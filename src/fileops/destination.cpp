@@ -28,7 +28,8 @@ Destination shapeDestination(const std::string& typed, int currentDrive) {
     d.path = typed;
     d.drive = currentDrive;
     if (d.path.empty() || !isSeparator(d.path.back())) {
-        d.path += '\\';
+        // A host path goes on with the host's separator, as it is shown.
+        d.path += typed.starts_with('/') ? '/' : '\\';
     }
     const std::size_t colon = d.path.substr(0, kDriveSearchLength).find(':');
     d.hasDriveLetter = colon != std::string::npos;

@@ -75,7 +75,7 @@ TEST(Destination, ShapingAndTheCurrentDirectoryText) {
     for (const Shape& c : {Shape{"SUB", "\\SUB\\", false, kC}, Shape{"SUB\\", "\\SUB\\", false, kC},
                            Shape{"\\A\\B", "\\A\\B\\", false, kC}, Shape{"A:", "A:\\", true, 0},
                            Shape{"a:SUB", "a:SUB\\", true, 0}, Shape{"", "\\", false, kC},
-                           Shape{"/tmp/x", "/tmp/x\\", false, kC}}) {
+                           Shape{"/tmp/x", "/tmp/x/", false, kC}}) {
         const Destination d = shapeDestination(c.typed, kC);
         EXPECT_EQ(d.path, c.path) << c.typed;
         EXPECT_EQ(d.hasDriveLetter, c.hasDriveLetter) << c.typed;
