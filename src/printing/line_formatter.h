@@ -3,13 +3,13 @@
 // wraps lines, and starts every line with its margin and number.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "printing/char_translation.h"
+#include "printing/line_steps.h"
 #include "printing/page_layout.h"
 #include "printing/print_job.h"
 
@@ -17,6 +17,7 @@ namespace qv {
 
 class SettingsRecord;
 class Keyboard;
+class StagedOutput;
 
 // What the formatter hands back to the run while it works.
 class FormatEvents {
@@ -51,21 +52,22 @@ private:
     // bytes between; true on a stop.
     bool takeTextRun();
     bool takeOneRun();
-    // Plain lines at full speed, under the settings where a line's start
-    // never depends on its text (no translation, no joining of all lines, no
-    // blanks skipped): runs of text, returns, tabs, line feeds and wraps from
-    // the run whose first byte was just read, with the job's state in locals
-    // and the output staged. Leaves next_ on the first byte it does not take;
-    // true on a stop.
+    // Plain lines at full speed (plain_lines.cpp), under the settings where a
+    // line's start never depends on its text (no translation, no joining of
+    // all lines, no blanks skipped), from the run whose first byte was just
+    // read. Leaves next_ on the first byte it does not take; true on a stop.
+    class PlainLines;
     bool takePlainLines();
-    // The next line's opening into opening_ (its number taken): its length.
-    std::size_t takeOpening();
     bool takeByte(std::uint8_t c);
     // Takes the byte and asks for the stop key when it is due; true on a stop.
     bool takeByteAndAsk(std::uint8_t c);
     // Both answer false when the line feed is dropped.
     bool takeLineFeed();
     bool applyBlankLineRule();
+    // Whether a line feed after blankRun blank lines is one too many for the mode.
+    bool dropsBlankLine(std::uint8_t blankRun) const {
+        return pmode_ >= 2 && blankRun > (pmode_ == 2 ? 1u : 0u);
+    }
     void lineFeedToSpace();
     void outputChar(std::uint8_t c);
     void appendChar(std::uint8_t c);
@@ -75,7 +77,6 @@ private:
     void wrapLine(std::uint8_t c);
     void skipLeadingBlanks();
     void skipBlanksAtInput();
-    std::uint8_t sourceAt(std::size_t pos) const;
     // Whether this character is one after which the stop key is asked.
     bool keyCheckDue() {
         if (--untilKeyCheck_ != 0)
@@ -89,7 +90,6 @@ private:
     PageLayout& layout_;
     Keyboard& keyboard_;
     FormatEvents& events_;
-    class StagedOutput;
     std::unique_ptr<StagedOutput> staged_;
 
     bool fastPaths_ = true;
@@ -109,10 +109,7 @@ private:
     bool smartMode_ = false;
     bool linefeedStrip_ = false;
     bool plainLines_ = false;
-    // With plain lines: a line's opening, the line end, the left margin and
-    // the line number (the field taken whole, one word).
-    static constexpr std::size_t kMaxPlainLeft = 64;
-    std::array<std::uint8_t, 2 + kMaxPlainLeft + kLineNumberFieldBytes> opening_{};
+    LineOpening opening_;
     TranslationTable table_{};
     std::vector<std::uint8_t> carry_;  // characters a wrap moves to the next line
     std::vector<std::uint8_t> carrySource_;

@@ -85,11 +85,6 @@ void PageLayout::newPage(bool pageMark) {
     job_.lastChar = 12;
 }
 
-void PageLayout::emitLineNumber() {
-    const std::uint8_t* field = takeLineNumber();
-    job_.out.insert(job_.out.end(), field, field + kLineNumberWidth);
-}
-
 void PageLayout::fillNumberField(unsigned value) {
     std::fill_n(numberField_.begin(), kLineNumberWidth, ' ');
     for (unsigned rest = value, i = kLineNumberWidth - 1; i-- > 0 && rest != 0; rest /= 10)

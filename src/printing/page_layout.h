@@ -63,9 +63,8 @@ public:
     }
     void pageFilled();
     void newPage(bool pageMark);
-    void emitLineNumber();
-    // The next line number field (kLineNumberWidth bytes, then bytes up to
-    // kLineNumberFieldBytes), as emitLineNumber appends it.
+    // The next line number field: kLineNumberWidth bytes, then bytes up to
+    // kLineNumberFieldBytes.
     const std::uint8_t* takeLineNumber() {
         const unsigned value = job_.lineNumber++;
         // Most lines follow the line before: its field counts on in its last

@@ -1,7 +1,7 @@
 // The print run: the tagged files of the list page (or the file under the
 // cursor) one by one, each as many times as its copy count says, through the
-// formatter to the output, with the status box, stop keys, page range and
-// single-sheet prompts.
+// formatter to the output, with the stop keys. The boxes it opens are
+// PrintDialogs, its status box and progress bar PrintProgress.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,9 @@
 #include "platform/keyboard.h"
 #include "printing/line_formatter.h"
 #include "printing/page_layout.h"
+#include "printing/print_dialogs.h"
 #include "printing/print_job.h"
+#include "printing/print_progress.h"
 #include "printing/printer_output.h"
 #include "screen/command.h"
 #include "screen/file_text_reader.h"
@@ -69,9 +71,6 @@ public:
 private:
     enum class FileEnd { next, endRun };
     void beginRun(RunKind kind, TaggedSlots& source);
-    // Both answer false when cancelled with Esc.
-    bool askPageRange();
-    bool confirmSingleFile();
     void reportPrinterNotReady();
     void closeInput();
     FileEnd printOneFile();
@@ -79,32 +78,22 @@ private:
     FileEnd endOfFile();
     FileEnd endRunWithBeep();
     bool takeNextFile();
-    void setUpProgress();
-    void drawStatusBox();
-    void drawProgress(std::size_t count);
-    bool isEsc(KeyCode k) const;
 
     Platform& platform_;
     SettingsRecord& settings_;
     PrintJob& job_;
     TextScreen& screen_;
     Input& input_;
-    Mouse& mouse_;
     DateTime& dateTime_;
     PrinterOutput& output_;
     TaggedSlots* source_ = nullptr;  // of the run under way
+    PrintDialogs dialogs_;
+    PrintProgress progress_;
     PageLayout layout_;
     LineFormatter formatter_;
     FileTextReader reader_;  // the file of the run, as text
     FileInspection* inspection_ = nullptr;
     bool lastFileRefused_ = false;
-    // The progress bar as last drawn over its track (cells 0: none yet).
-    struct Bar {
-        int cells = 0;
-        std::uint8_t attr = 0;
-    } barShown_;
-    int countRow_ = 18;
-    int countCol_ = 45;
 };
 
 }  // namespace qv

@@ -241,6 +241,40 @@ namespace qv::test {
 namespace {
 
 // A key, click or menu item that names a command always reaches a handler.
+// The main loop puts the pointer back where it took it at the last rebuild.
+// The rebuild after a delete from the list takes no new place, so the pointer
+// goes back to where it was before the delete; another reread takes it where
+// the user left it.
+TEST(MainLoopPointer, AfterADeleteFromTheListAndAfterAnotherReread) {
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        const char* firstSlot;  // after the rebuild
+        int row, col;
+    };
+    using key::ofChar;
+    const Case cases[] = {
+        {"tagged delete", {key::Space, ofChar('f'), ofChar('d'), ofChar('y')}, "B.TXT", 12, 40},
+        {"Ctrl-R", {key::Space, key::ctrl('r')}, "A.TXT", 20, 60},
+    };
+    for (const Case& c : cases) {
+        SimApp t;
+        t.writeFile("A.TXT", "a");
+        t.writeFile("B.TXT", "b");
+        t.app().mouse.resetMouse();
+        t.sim().mouseMove(12, 40);  // as the list is first built
+        for (KeyCode k : c.keys) {
+            t.sim().mouseMove(20, 60);
+            t.key(k);
+        }
+        ASSERT_TRUE(t.run([&] { t.app().mainLoop.run(); })) << c.what;
+        EXPECT_EQ(t.app().listPage.slotNameAt(SlotPos{kFirstSlotRow, kFirstSlotCol}), c.firstSlot)
+            << c.what;
+        EXPECT_EQ(t.sim().mouse.y / 8, c.row) << c.what;
+        EXPECT_EQ(t.sim().mouse.x / 8, c.col) << c.what;
+    }
+}
+
 TEST(CommandTable, EveryCommandIsBound) {
     SimApp t;
     for (int c = 1; c < kCommandCount; ++c) {

@@ -133,6 +133,27 @@ TEST(LineFormatter, BreakAfterAComma) {
     EXPECT_EQ(lines[2], std::string(20, 'b'));
 }
 
+TEST(LineFormatter, BreakPointsAreLookedForFromAMarginOf20) {
+    struct Case {
+        std::uint16_t right;
+        std::vector<std::string> lines;
+    };
+    const std::string a15(15, 'a');
+    const Case cases[] = {
+        {19, {"x", a15 + " bbb", "bbbbbbb"}},  // cut where the margin falls
+        {20, {"x", a15, "bbbbbbbbbb"}},        // the word moves whole
+    };
+    for (const Case& c : cases) {
+        for (const bool fast : {true, false}) {
+            FormatterRig rig;
+            rig.formatter.setFastPaths(fast);
+            rig.settings.setRightMargin(c.right);
+            EXPECT_EQ(linesOf(rig.format("x\n" + a15 + " bbbbbbbbbb")), c.lines)
+                << "right margin " << c.right << (fast ? ", fast paths" : "");
+        }
+    }
+}
+
 TEST(LineFormatter, WrapJudgesTheUntranslatedText) {
     // 218 is a break point as taken from the text, whatever it prints as.
     FormatterRig rig;

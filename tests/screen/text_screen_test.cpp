@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/sim_app.h"
 
 namespace qv {
@@ -127,24 +129,32 @@ TEST_F(TextScreenTest, ThirdFullScreenWindowIsRefusedWithoutTouchingTheScreen) {
 
 TEST_F(TextScreenTest, StackCapacityCountsHeadersAndTheFreeEntry) {
     struct Case {
-        WindowBox third;
+        std::vector<WindowBox> before;
+        WindowBox last;
         bool fits;
     };
-    // After two full screens 8,012 bytes are used; a box fits while
-    // 8,012 + 6 + 2 x cells + 6 stays below 8,800.
+    // A box fits while the bytes used, its header, its cells (two bytes
+    // each) and the free entry's header stay below 8,800. Two full screens
+    // use 8,012 bytes, with a box of 40 x 8 cells 8,658.
+    const WindowBox full{0, 0, 79, 24};
+    const WindowBox box40x8{0, 0, 39, 7};
     const Case cases[] = {
-        {{0, 0, 42, 8}, true},    // 43 x 9 = 387 cells: 8,798
-        {{0, 0, 25, 14}, false},  // 26 x 15 = 390 cells: 8,804
-        {{0, 0, 0, 0}, true},
+        {{full, full}, {0, 0, 42, 8}, true},    // 43 x 9 = 387 cells: 8,798
+        {{full, full}, {0, 0, 25, 14}, false},  // 26 x 15 = 390 cells: 8,804
+        {{full, full}, {0, 0, 0, 0}, true},
+        {{full, full, box40x8}, {0, 0, 63, 0}, true},   // 64 cells: 8,798, the most that fits
+        {{full, full, box40x8}, {0, 0, 64, 0}, false},  // one cell more: 8,800
     };
     for (const Case& c : cases) {
         SimApp fresh;
         TextScreen& s = fresh.app().screen;
-        s.windowBox = WindowBox{0, 0, 79, 24};
-        ASSERT_TRUE(s.openWindow());
-        ASSERT_TRUE(s.openWindow());
-        s.windowBox = c.third;
-        EXPECT_EQ(s.openWindow(), c.fits) << int(c.third.right) << "x" << int(c.third.bottom);
+        for (const WindowBox& box : c.before) {
+            s.windowBox = box;
+            ASSERT_TRUE(s.openWindow());
+        }
+        s.windowBox = c.last;
+        EXPECT_EQ(s.openWindow(), c.fits)
+            << c.before.size() << " open, then " << int(c.last.right) << "x" << int(c.last.bottom);
     }
 }
 

@@ -162,6 +162,7 @@ TEST(Viewer, KeysMoveByLinesAndPagesNeverPastTheEnds) {
         {24, false, {PgDn, PgDn}, 1, "PgDn on the last page"},
         {30, false, {PgDn}, 7, "a page of 6 line ends gives way to the End view"},
         {40, false, {PgDn}, 24, "16 line ends stay"},
+        {40, false, {PgDn, PgDn}, 24, "PgDn once more with the end on screen"},
         {40, false, {PgDn, Down}, 24, "Down while the end is on screen"},
         {40, false, {Up}, 0, "Up on the first line"},
         {40, false, {Down, Down, Up}, 1, "down two, up one"},
