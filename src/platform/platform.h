@@ -12,6 +12,8 @@
 #include "platform/system_info.h"
 #include "platform/video.h"
 
+#include "platform/text_converter.h"
+
 namespace qv {
 
 // All services of one backend, handed to the composition root.
@@ -24,6 +26,7 @@ struct Platform {
     InputWait& wait;
     DosFiles& files;
     SystemInfo& system;
+    TextConverter& text;
 };
 
 }  // namespace qv

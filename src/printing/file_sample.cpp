@@ -84,7 +84,7 @@ bool FileInspector::readSample(const std::string& name, std::size_t& size) {
     if (!files_.open(name, OpenMode::read, h)) {
         return false;
     }
-    const bool read = static_cast<bool>(files_.read(h, sample_.data(), sample_.size(), size));
+    const bool read = reader_.start(h) && reader_.read(sample_.data(), sample_.size(), size);
     // Only read from: a failed close loses nothing.
     static_cast<void>(files_.close(h));
     return read;

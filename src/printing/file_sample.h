@@ -1,5 +1,5 @@
-// The file inspection: whether the first 10,240 bytes of a file hold form
-// feeds and tabs, the left margin its lines share and its longest line. F8
+// The file inspection: whether the first 10,240 characters of a file's text
+// hold form feeds and tabs, the left margin its lines share and its longest line. F8
 // shows it; a print run with the margin deletion on takes it for every file.
 #pragma once
 
@@ -11,13 +11,14 @@
 #include "printing/print_job.h"
 #include "printing/print_run.h"
 #include "screen/command.h"
+#include "screen/file_text_reader.h"
+#include "screen/input.h"
 #include "screen/tagged_slots.h"
 
 namespace qv {
 
 class SettingsRecord;
 class TextScreen;
-class Input;
 class Mouse;
 class DosFiles;
 
@@ -35,7 +36,8 @@ public:
           files_(files),
           screen_(screen),
           input_(input),
-          mouse_(mouse) {}
+          mouse_(mouse),
+          reader_(files, input.platform().text, input.platform().system) {}
 
     // The results go to job.inspection; wait: shown until a key or a button.
     void inspectFile(const std::string& name, bool wait) override;
@@ -52,6 +54,7 @@ private:
     TextScreen& screen_;
     Input& input_;
     Mouse& mouse_;
+    FileTextReader reader_;
     std::array<std::uint8_t, kInspectionSample> sample_{};
 };
 

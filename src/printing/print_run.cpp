@@ -64,7 +64,8 @@ PrintRun::PrintRun(Platform& platform, SettingsRecord& settings, PrintJob& job, 
       dateTime_(dateTime),
       output_(output),
       layout_(settings, job, *this),
-      formatter_(settings, job, layout_, platform.keyboard, *this) {}
+      formatter_(settings, job, layout_, platform.keyboard, *this),
+      reader_(platform.files, platform.text, platform.system) {}
 
 bool PrintRun::isEsc(KeyCode k) const {
     return key::charOf(k) == key::kEsc || key::scanOf(k) == key::scanEsc;
@@ -359,9 +360,12 @@ PrintRun::FileEnd PrintRun::printOneFile() {
 }
 
 PrintRun::FileEnd PrintRun::formatFile() {
+    if (!reader_.start(job_.input)) {
+        return endRunWithBeep();
+    }
     for (;;) {
         std::size_t got = 0;
-        if (!platform_.files.read(job_.input, job_.block.data(), kBlockSize, got)) {
+        if (!reader_.read(job_.block.data(), kBlockSize, got)) {
             return endRunWithBeep();
         }
         if (got == 0)
@@ -440,9 +444,11 @@ void PrintRun::checkStopKey() {
     screen_.closeWindow();
 }
 
-void PrintRun::blockFormatted(std::size_t count) {
+// The bar goes by the file's bytes, which a converted text has more of than
+// the formatter was given.
+void PrintRun::blockFormatted(std::size_t) {
     if (job_.runKind != RunKind::preview)
-        drawProgress(count);
+        drawProgress(reader_.takeFileBytes());
     output_.writeBlockOutput(*this);
 }
 

@@ -12,6 +12,7 @@
 #include "printing/page_layout.h"
 #include "printing/print_job.h"
 #include "printing/printer_output.h"
+#include "screen/file_text_reader.h"
 #include "screen/tagged_slots.h"
 
 namespace qv {
@@ -92,6 +93,7 @@ private:
     TaggedSlots* source_ = nullptr;  // of the run under way
     PageLayout layout_;
     LineFormatter formatter_;
+    FileTextReader reader_;  // the file of the run, as text
     FileInspection* inspection_ = nullptr;
     bool lastFileRefused_ = false;
     // The progress bar as last drawn over its track (cells 0: none yet).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "screen/input.h"
@@ -98,7 +99,8 @@ TextViewer::TextViewer(DosFiles& files, InputWait& wait, SettingsRecord& setting
       mouse_(mouse),
       bar_(bar),
       fileName_(std::move(fileName)),
-      window_(files, wait) {}
+      window_(files, wait),
+      reader_(files, input.platform().text, input.platform().system) {}
 
 Refresh TextViewer::runViewer() {
     const int cursorRow = screen_.cursorRow, cursorCol = screen_.cursorCol;
@@ -136,6 +138,11 @@ bool TextViewer::openFile(const std::string& name) {
     }
     std::uint64_t size = 0;
     if (files_.seek(file_, 0, SeekFrom::end, size) && size != 0) {
+        // How the file reads is told from its start; the window seeks for
+        // its own reads.
+        std::uint64_t start = 0;
+        static_cast<void>(files_.seek(file_, 0, SeekFrom::start, start));
+        static_cast<void>(reader_.start(file_));
         window_.attach(file_);
         return true;
     }
@@ -465,38 +472,64 @@ bool TextViewer::drawPage() {
 
 bool TextViewer::drawLine(std::array<std::uint8_t, kScreenCols>& cells) {
     const bool filter = settings_.filterControlChars() != 0;
+    const bool converted = reader_.encoding() == TextEncoding::utf8;
+    TextDecoder& decoder = reader_.decoder();
+    decoder.reset();  // every line starts at a line feed: nothing is cut there
     int col = 0;
     std::uint8_t byte = 0;
+    std::string text;
     while (col < kScreenCols) {
-        if (!window_.nextByte(byte)) {
-            return false;
+        text.clear();
+        const bool more = window_.nextByte(byte);
+        if (!converted) {
+            text.assign(more ? 1 : 0, static_cast<char>(byte));
+        } else if (more) {
+            decoder.decode(&byte, 1, text);
+        } else {
+            decoder.finish(text);
         }
-        switch (byte) {
-            case kReturn:
-            case kCtrlZ:
-                break;
-            case kLineFeed:
-                if (lineEndMarks) {
-                    cells[static_cast<std::size_t>(col)] = kLineEndMark;
-                }
+        for (const char c : text) {
+            const auto ch = static_cast<std::uint8_t>(c);
+            if (ch == kLineFeed && col >= kScreenCols) {
+                return true;  // the line ends just at the edge
+            }
+            if (col < kScreenCols && placeChar(ch, cells, col, filter)) {
                 return true;
-            case kTab:
-                do {
-                    cells[static_cast<std::size_t>(col++)] = ' ';
-                } while (col % 8 != 0);
-                break;
-            case kBackspace:
-                col = col > 0 ? col - 1 : 0;
-                break;
-            default:
-                if (byte >= ' ' || !filter) {
-                    cells[static_cast<std::size_t>(col++)] = byte;
-                }
-                break;
+            }
+        }
+        if (!more) {
+            return false;
         }
     }
     // The line reached the right edge: the rest of it is not shown.
     return window_.skipPastLineFeed();
+}
+
+bool TextViewer::placeChar(std::uint8_t ch, std::array<std::uint8_t, kScreenCols>& cells, int& col,
+                           bool filter) const {
+    switch (ch) {
+        case kReturn:
+        case kCtrlZ:
+            return false;
+        case kLineFeed:
+            if (lineEndMarks) {
+                cells[static_cast<std::size_t>(col)] = kLineEndMark;
+            }
+            return true;
+        case kTab:
+            do {
+                cells[static_cast<std::size_t>(col++)] = ' ';
+            } while (col % 8 != 0);
+            return false;
+        case kBackspace:
+            col = col > 0 ? col - 1 : 0;
+            return false;
+        default:
+            if (ch >= ' ' || !filter) {
+                cells[static_cast<std::size_t>(col++)] = ch;
+            }
+            return false;
+    }
 }
 
 void TextViewer::drawStatusRow() {

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "screen/command.h"
+#include "screen/file_text_reader.h"
 #include "screen/text_screen.h"
 #include "viewer/view_window.h"
 
@@ -71,6 +72,9 @@ private:
     bool drawPage();
     // One file line into the row's cells; false when the data ended in it.
     bool drawLine(std::array<std::uint8_t, kScreenCols>& cells);
+    // One character of the text into the cells at col; true when it ends the line.
+    bool placeChar(std::uint8_t ch, std::array<std::uint8_t, kScreenCols>& cells, int& col,
+                   bool filter) const;
     void drawStatusRow();
     void showBusyBox();
     void clearTextArea();
@@ -86,6 +90,7 @@ private:
     const MenuBar& bar_;
     FileNameSource fileName_;
     ViewWindow window_;
+    FileTextReader reader_;  // decides how the file reads; converts its lines
 
     // The state of one viewing.
     std::string name_;

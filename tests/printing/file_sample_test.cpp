@@ -124,7 +124,8 @@ TEST(InspectionValues, SampleIsTheFirst10240Bytes) {
     EXPECT_EQ(valueAt(t, 10), "No");
 }
 
-// One read of at most 10,240 bytes, whatever the file's size.
+// One read, whatever the file's size: the 64 KB that tell how the file reads
+// hold the text's first 10,240 characters.
 TEST(InspectionValues, OneReadOfTheSample) {
     SimApp t;
     t.writeFile("A.TXT", lines(std::string(99, 'x'), 10000));
@@ -133,7 +134,7 @@ TEST(InspectionValues, OneReadOfTheSample) {
     FileInspector inspector(t.app().settings, job, files, t.app().screen, t.app().input,
                             t.app().mouse);
     inspector.inspectFile("A.TXT", false);
-    EXPECT_EQ(files.asked, std::vector<std::size_t>{kInspectionSample});
+    EXPECT_EQ(files.asked, std::vector<std::size_t>{kEncodingSample});
     EXPECT_EQ(job.inspection.lineCount, kInspectionSample / 100);
 }
 

@@ -208,10 +208,13 @@ TEST(PagePreview, LaterPrintIsUnchanged) {
     EXPECT_EQ(r.lpt1(), plain.lpt1());
 }
 
-// Each mode reads the file once, block by block, and nothing else.
+// Each mode reads the file once, the 64 KB that tell how it reads and then
+// block by block, and nothing else.
 TEST(PagePreview, ReadsTheFileOncePerMode) {
     SimApp sim;
-    sim.writeFile("A.TXT", std::string(10000, 'x'));
+    const std::size_t sampleTail = kEncodingSample % kBlockSize;
+    const std::size_t blockRest = kBlockSize - sampleTail;
+    sim.writeFile("A.TXT", std::string(kEncodingSample + blockRest + 5 * kBlockSize + 100, 'x'));
     CountingFiles files(sim);
     App& app = sim.app();
     Platform platform{app.platform.video,
@@ -221,7 +224,8 @@ TEST(PagePreview, ReadsTheFileOncePerMode) {
                       app.platform.clock,
                       app.platform.wait,
                       files,
-                      app.platform.system};
+                      app.platform.system,
+                      app.platform.text};
     PrintJob job;
     PrinterOutput output{app.settings, job, files, app.screen, app.input};
     PrintRun run{platform,  app.settings, job,          app.screen,
@@ -229,8 +233,15 @@ TEST(PagePreview, ReadsTheFileOncePerMode) {
     FakeSource source;
     PagePreview preview{app.settings, run, app.screen, app.input, app.mouse};
     sim.run([&] { preview.runPreview(source); });
-    // Four blocks of text and the empty read at the end, in each mode.
-    EXPECT_EQ(files.asked, std::vector<std::size_t>(4 * 5, kBlockSize));
+    // The block the sample ends in takes its rest from the file; then five
+    // blocks and the short one where the file ends.
+    std::vector<std::size_t> mode{kEncodingSample, blockRest};
+    mode.resize(mode.size() + 6, kBlockSize);
+    std::vector<std::size_t> expected;
+    for (int m = 0; m < 4; ++m) {
+        expected.insert(expected.end(), mode.begin(), mode.end());
+    }
+    EXPECT_EQ(files.asked, expected);
 }
 
 // A file of random bytes without line feeds and no right margin: counted

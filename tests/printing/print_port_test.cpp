@@ -105,7 +105,8 @@ public:
         return config;
     }
     static Platform withSpeaker(const Platform& p, Speaker& speaker) {
-        return Platform{p.video, p.keyboard, p.mouse, speaker, p.clock, p.wait, p.files, p.system};
+        return Platform{p.video, p.keyboard, p.mouse,  speaker, p.clock,
+                        p.wait,  p.files,    p.system, p.text};
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;

@@ -94,7 +94,8 @@ public:
     Platform platform{sim.app().platform.video, keyboard,
                       sim.app().platform.mouse, sim.app().platform.speaker,
                       sim.app().platform.clock, sim.app().platform.wait,
-                      sim.app().platform.files, sim.app().platform.system};
+                      sim.app().platform.files, sim.app().platform.system,
+                      sim.app().platform.text};
     PrintJob job;
     PrinterOutput output{sim.app().settings, job, sim.app().platform.files, sim.app().screen,
                          sim.app().input};

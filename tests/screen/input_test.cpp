@@ -238,8 +238,8 @@ TEST_F(InputTest, DelayEndsWhenTheClockIsSetBack) {
         unsigned slept = 0;
     } clock;
     Platform platform = t.sim().platform();
-    Platform withClock{platform.video, platform.keyboard, platform.mouse, platform.speaker,
-                       clock,          platform.wait,     platform.files, platform.system};
+    Platform withClock{platform.video, platform.keyboard, platform.mouse,  platform.speaker, clock,
+                       platform.wait,  platform.files,    platform.system, platform.text};
     Input delaying(withClock, t.app().settings, t.app().screen, t.app().mouse);
     delaying.delayHundredths(50);
     EXPECT_GE(clock.slept, 50u);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/host/posix/iconv_text.h"
 #include "platform/host/posix/posix_config.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/host_clock.h"
@@ -17,7 +18,8 @@ struct HostPlatform::Parts {
     term::HostClock clock{terminal};
     term::HostSystemInfo system;
     PosixDosFiles files{PosixConfig::fromEnvironment()};
-    Platform platform{terminal, terminal, terminal, terminal, clock, terminal, files, system};
+    IconvText text;
+    Platform platform{terminal, terminal, terminal, terminal, clock, terminal, files, system, text};
 };
 
 HostPlatform::HostPlatform() : parts_(std::make_unique<Parts>()) {}

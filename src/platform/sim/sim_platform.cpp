@@ -76,7 +76,8 @@ void SimSystemInfo::setVariable(std::string name, std::string value) {
 }
 
 SimPlatform::SimPlatform(DosFiles& files, bool colorDisplay)
-    : video(colorDisplay), platform_{video, keyboard, mouse, speaker, clock, wait, files, system} {}
+    : video(colorDisplay), platform_{video, keyboard, mouse,  speaker, clock,
+                                     wait,  files,    system, text} {}
 
 void SimPlatform::key(KeyCode k) {
     script.steps.push_back(ScriptStep{.kind = ScriptStep::Kind::key, .key = k});

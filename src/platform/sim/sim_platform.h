@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/posix/iconv_text.h"
 #include "platform/platform.h"
 
 namespace qv {
@@ -227,6 +228,7 @@ public:
     SimClock clock;
     SimInputWait wait{script, mouse, clock, keyboard};
     SimSystemInfo system;
+    IconvText text;  // the host's converter: files are real here as well
 
 private:
     Platform platform_;

@@ -1,0 +1,61 @@
+// How the program reads a file's text, one rule for every reader (the viewer,
+// the print run, the page-count preview, the file inspection): a file whose
+// first 64 KB hold a multibyte UTF-8 character and nothing that is not UTF-8
+// is read as UTF-8 and turned into code page 437 as it is read; any other
+// file byte for byte. QUENVARIL_TEXT (auto, cp437, utf-8) overrides the rule.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/text_converter.h"
+
+namespace qv {
+
+enum class TextEncoding : std::uint8_t { cp437, utf8 };
+enum class TextChoice : std::uint8_t { automatic, cp437, utf8 };
+
+inline constexpr std::size_t kEncodingSample = 64 * 1024;
+
+// QUENVARIL_TEXT in a DOS environment block; unset or unknown values are auto.
+TextChoice textChoiceOf(std::string_view environmentBlock);
+
+// Whether a sample reads as UTF-8: at least one multibyte character and no
+// invalid byte. A character cut by the sample's end counts neither way.
+bool readsAsUtf8(std::span<const std::uint8_t> sample);
+
+TextEncoding encodingOf(TextChoice choice, std::span<const std::uint8_t> sample);
+
+// A host name as the screens show it: read into code page 437 when it is
+// UTF-8, else byte for byte.
+std::string nameReading(std::string_view hostName, TextConverter& converter);
+
+// UTF-8 turned into code page 437 as it streams past: a character cut at the
+// end of one piece is finished by the next, and each byte that is not UTF-8
+// becomes "?" with nothing after it lost.
+class TextDecoder {
+public:
+    explicit TextDecoder(TextConverter& converter) : converter_(converter) {}
+
+    // A new text (or line): nothing is carried over.
+    void reset() { carried_ = 0; }
+    // Appends the code-page-437 text of the bytes to out.
+    void decode(const std::uint8_t* bytes, std::size_t count, std::string& out);
+    // The text has ended: a character it cut off becomes "?".
+    void finish(std::string& out);
+
+private:
+    // Completes the carried character from the front of bytes; answers how
+    // many of them it took.
+    std::size_t finishCarried(const std::uint8_t* bytes, std::size_t count, std::string& out);
+
+    TextConverter& converter_;
+    std::array<std::uint8_t, 4> carry_{};
+    std::size_t carried_ = 0;
+};
+
+}  // namespace qv
