@@ -109,7 +109,12 @@ SearchEnd FileSearch::after(const FoldedPattern& pattern, std::uint64_t lineStar
             }
             scanned = std::max(scanned, w);
             if (lineFeed == npos && line.text == 0) {
-                continue;  // still the line the search started from
+                // Still the line the search started from: on past its end.
+                w = text_.find(kLineFeed, w);
+                if (w == npos) {
+                    break;
+                }
+                continue;
             }
             const LineStart of = lineFeed == npos ? line
                                                   : LineStart{lineFeedAt(lineFeed, kept, at, 0) + 1,

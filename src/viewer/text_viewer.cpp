@@ -40,6 +40,11 @@ constexpr std::uint8_t kExtendedKey = 0xE0;
 constexpr std::uint8_t kCtrlF = 0x06;
 constexpr std::uint8_t kScanShiftF3 = 0x56, kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74;
 
+// The view moves sideways by these columns; the first column shown stays
+// where "Col N" fits before the legend.
+constexpr int kSideStep = 8, kWideSideStep = 40;
+constexpr std::int64_t kMaxFirstCol = 99'999'960;
+
 constexpr int kNameCol = 1;
 constexpr int kLegendCol = 19;
 constexpr char kLegend[] =
@@ -91,10 +96,10 @@ struct SideKey {
     int columns;
 };
 constexpr SideKey kSideKeys[] = {
-    {key::scanRight, TextViewer::kSideStep},
-    {key::scanLeft, -TextViewer::kSideStep},
-    {kScanCtrlRight, TextViewer::kWideSideStep},
-    {kScanCtrlLeft, -TextViewer::kWideSideStep},
+    {key::scanRight, kSideStep},
+    {key::scanLeft, -kSideStep},
+    {kScanCtrlRight, kWideSideStep},
+    {kScanCtrlLeft, -kWideSideStep},
 };
 struct SearchKeyCode {
     std::uint8_t code;

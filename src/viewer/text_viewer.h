@@ -51,10 +51,6 @@ public:
     // viewing to the next, not saved.
     bool lineEndMarks = false;
 
-    // The first column the rows show: the view moves sideways by these.
-    static constexpr int kSideStep = 8, kWideSideStep = 40;
-    static constexpr std::int64_t kMaxFirstCol = 99'999'960;
-
 private:
     // What one pass of the loop did: nothing (the keys are next), nothing
     // until the input changes, a move (redraw), the first or a repeated move
