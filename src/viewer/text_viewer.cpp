@@ -649,8 +649,9 @@ void TextViewer::bringColumnsOf(const SearchHit& hit) {
     if (from >= firstCol_ && to <= firstCol_ + kScreenCols) {
         return;
     }
-    // Out of view: from column 0 when it fits there, else a little to the
-    // right of the first column, on the steps of the sideways keys.
+    // Out of view: from column 0 when it fits there, else with the match
+    // some 40 columns in (at the row's start when it is wider), on the steps
+    // of the sideways keys.
     std::int64_t first = 0;
     if (to > kScreenCols) {
         const std::int64_t step = from - from % kSideStep;
