@@ -149,7 +149,7 @@ TEST(ViewerSideways, KeysMoveTheColumnsAndTheStatusRowNamesTheFirst) {
     EXPECT_EQ(v.row(0), shown(lines[0]));
 }
 
-TEST(ViewerSideways, AFileThatFitsMovesSidewaysAndAFarColumnCoversOnlyTheName) {
+TEST(ViewerSideways, AFileThatFitsMovesSidewaysToo) {
     const std::string text = "short\n" + std::string(200, 'w') + "END\n";
     Viewing v(text);
     for (int i = 0; i < 5; ++i) {
