@@ -1,5 +1,6 @@
 #include "viewer/text_viewer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,13 @@
 namespace qv {
 
 enum class ViewMove : std::uint8_t { none, pageUp, lineUp, lineDown, pageDown, top, end };
+enum class SearchKey : std::uint8_t {
+    none,
+    askForward,
+    askBackward,
+    repeatForward,
+    repeatBackward
+};
 
 namespace {
 
@@ -27,10 +35,15 @@ constexpr int kWheelLines = 3;
 // to the End view.
 constexpr int kShortPage = 12;
 
-constexpr std::uint8_t kLineFeed = 10, kReturn = 13, kCtrlZ = 26, kTab = 9, kBackspace = 8;
-constexpr std::uint8_t kLineEndMark = 17;
 constexpr std::uint8_t kScanV = 0x2F;  // v, V, Ctrl-V and Alt-V alike
 constexpr std::uint8_t kExtendedKey = 0xE0;
+constexpr std::uint8_t kCtrlF = 0x06;
+constexpr std::uint8_t kScanShiftF3 = 0x56, kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74;
+
+// The view moves sideways by these columns; the first column shown stays
+// where "Col N" fits before the legend.
+constexpr int kSideStep = 8, kWideSideStep = 40;
+constexpr std::int64_t kMaxFirstCol = 99'999'960;
 
 constexpr int kNameCol = 1;
 constexpr int kLegendCol = 19;
@@ -49,6 +62,11 @@ constexpr unsigned kTenth = 10;
 
 constexpr int kBusyTop = 7, kBusyLeft = 30, kBusyBottom = 9, kBusyRight = 50;
 constexpr int kBusyTextRow = 8, kBusyTextCol = 32;
+constexpr std::string_view kReadingText =
+    "\x01"
+    "Reading \x01"
+    "file ... ";
+constexpr std::string_view kSearchingText = "\x01Searching ... ";
 
 // The legend cells that move the page (the Esc cell is tested first).
 struct LegendCell {
@@ -63,8 +81,9 @@ constexpr LegendCell kLegendCells[] = {
     {64, 71, ViewMove::top, 0, 0, false},     {73, 79, ViewMove::end, 0, 0, false},
 };
 
+// The keys, each by its scan code or its character.
 struct KeyMove {
-    std::uint8_t scan;
+    std::uint8_t code;
     ViewMove move;
 };
 constexpr KeyMove kKeyMoves[] = {
@@ -72,18 +91,60 @@ constexpr KeyMove kKeyMoves[] = {
     {key::scanHome, ViewMove::top},      {key::scanDown, ViewMove::lineDown},
     {key::scanUp, ViewMove::lineUp},     {key::scanEnd, ViewMove::end},
 };
+struct SideKey {
+    std::uint8_t code;
+    int columns;
+};
+constexpr SideKey kSideKeys[] = {
+    {key::scanRight, kSideStep},
+    {key::scanLeft, -kSideStep},
+    {kScanCtrlRight, kWideSideStep},
+    {kScanCtrlLeft, -kWideSideStep},
+};
+struct SearchKeyCode {
+    std::uint8_t code;
+    SearchKey search;
+};
+constexpr SearchKeyCode kSearchScans[] = {
+    {key::scanF3, SearchKey::repeatForward},
+    {kScanShiftF3, SearchKey::repeatBackward},
+};
+constexpr SearchKeyCode kSearchChars[] = {
+    {'/', SearchKey::askForward},     {kCtrlF, SearchKey::askForward},
+    {'?', SearchKey::askBackward},    {'n', SearchKey::repeatForward},
+    {'N', SearchKey::repeatBackward},
+};
 
-ViewMove keyMove(KeyCode k) {
-    const std::uint8_t ch = key::charOf(k);
-    if (ch != 0 && ch != kExtendedKey) {
-        return ViewMove::none;
-    }
-    for (const KeyMove& m : kKeyMoves) {
-        if (m.scan == key::scanOf(k)) {
-            return m.move;
+template <typename Entry, std::size_t N>
+const Entry* entryFor(const Entry (&table)[N], std::uint8_t code) {
+    for (const Entry& e : table) {
+        if (e.code == code) {
+            return &e;
         }
     }
-    return ViewMove::none;
+    return nullptr;
+}
+
+// A key without a character of its own (the grey keys give E0h).
+bool isNamedKey(KeyCode k) {
+    const std::uint8_t ch = key::charOf(k);
+    return ch == 0 || ch == kExtendedKey;
+}
+
+ViewMove keyMove(KeyCode k) {
+    const KeyMove* m = isNamedKey(k) ? entryFor(kKeyMoves, key::scanOf(k)) : nullptr;
+    return m != nullptr ? m->move : ViewMove::none;
+}
+
+int sideColumns(KeyCode k) {
+    const SideKey* s = isNamedKey(k) ? entryFor(kSideKeys, key::scanOf(k)) : nullptr;
+    return s != nullptr ? s->columns : 0;
+}
+
+SearchKey searchKeyOf(KeyCode k) {
+    const SearchKeyCode* s = isNamedKey(k) ? entryFor(kSearchScans, key::scanOf(k))
+                                           : entryFor(kSearchChars, key::charOf(k));
+    return s != nullptr ? s->search : SearchKey::none;
 }
 
 }  // namespace
@@ -99,8 +160,11 @@ TextViewer::TextViewer(DosFiles& files, InputWait& wait, SettingsRecord& setting
       mouse_(mouse),
       bar_(bar),
       fileName_(std::move(fileName)),
-      window_(files, wait),
-      reader_(files, input.platform().text, input.platform().system) {}
+      watch_(input),
+      window_(files, [this] { return watch_.carryOn(); }),
+      reader_(files, input.platform().text, input.platform().system),
+      text_(window_, reader_.decoder()),
+      search_(files, input.platform().text, screen, input, settings, bar) {}
 
 Refresh TextViewer::runViewer() {
     const int cursorRow = screen_.cursorRow, cursorCol = screen_.cursorCol;
@@ -112,6 +176,8 @@ Refresh TextViewer::runViewer() {
     const bool saved = screen_.openWindow();
     mouse_.confineToCells(kPointerLeft, kStatusRow, kPointerRight, kStatusRow);
     mouse_.mouseMoveTo(Mouse::cellToPixel(kPointerStartCol), Mouse::cellToPixel(kStatusRow));
+    firstCol_ = 0;
+    notFoundShown_ = false;
     drawStatusRow();
 
     if (openFile(name_)) {
@@ -144,6 +210,7 @@ bool TextViewer::openFile(const std::string& name) {
         static_cast<void>(files_.seek(file_, 0, SeekFrom::start, start));
         static_cast<void>(reader_.start(file_));
         window_.attach(file_);
+        search_.attach(file_, reader_.encoding());
         return true;
     }
     if (size == 0) {
@@ -168,25 +235,30 @@ void TextViewer::browse() {
     fitsOnScreen_ = false;
     repeating_ = false;
     endViewTop_ = UINT64_MAX;
+    hit_.reset();
+    hitShown_ = false;
+    beginStep();
     goToTop();
-    bool reachedEnd = redraw();
+    const bool reachedEnd = redraw();
+    if (watch_.stopped()) {
+        return;  // Esc before the first page showed: back to the list
+    }
     if (reachedEnd) {
         fitsOnScreen_ = true;
         endState_ = 0;
     }
-    bool statusDue = !reachedEnd;
+    drawStatusRow();
     while (true) {
-        if (statusDue) {
-            drawStatusRow();
-            statusDue = false;
-        }
-        settleAtEnd();
         Step step = mouseStep();
         if (step == Step::none) {
             step = input_.keyWaiting() ? keyStep(input_.readKey()) : Step::waiting;
         }
         if (step == Step::leave) {
             return;
+        }
+        if (watch_.stopped()) {
+            undoStep();
+            continue;
         }
         if (step == Step::waiting) {
             input_.idle();
@@ -196,7 +268,13 @@ void TextViewer::browse() {
             continue;
         }
         const std::uint64_t before = pageTop_;
-        statusDue = !redraw();
+        redraw();
+        settleAtEnd();
+        if (watch_.stopped()) {
+            undoStep();
+            continue;
+        }
+        drawStatusRow();
         // The first action of a press waits for input once, so a click acts
         // once; held on, it repeats at the scroll pace, and waits as soon as
         // the page no longer moves.
@@ -211,7 +289,8 @@ void TextViewer::browse() {
 void TextViewer::settleAtEnd() {
     // endViewTop_ keeps a file that shrank while viewed from looking for its
     // end over and over.
-    while (endState_ != 0 && linesOnPage_ <= kShortPage && pageTop_ != endViewTop_) {
+    while (endState_ != 0 && linesOnPage_ <= kShortPage && pageTop_ != endViewTop_ &&
+           !watch_.stopped()) {
         goToEnd();
         redraw();
         endViewTop_ = pageTop_;
@@ -225,6 +304,41 @@ bool TextViewer::redraw() {
         endState_ = 0;  // a page that fits stays as it is
     }
     return reachedEnd;
+}
+
+void TextViewer::beginStep() {
+    if (notFoundShown_) {
+        notFoundShown_ = false;
+        drawStatusRow();
+    }
+    before_.pageTop = pageTop_;
+    before_.endViewTop = endViewTop_;
+    before_.endState = endState_;
+    before_.linesOnPage = linesOnPage_;
+    before_.atStart = atStart_;
+    before_.lineEndMarks = lineEndMarks;
+    before_.hitShown = hitShown_;
+    before_.firstCol = firstCol_;
+    before_.hit = hit_;
+    before_.cells = screen_.video().cells;
+    window_.forgetReads();  // each key reads the file afresh
+    watch_.start([this](int) { showBusyBox(kReadingText); });
+}
+
+void TextViewer::undoStep() {
+    pageTop_ = before_.pageTop;
+    endViewTop_ = before_.endViewTop;
+    endState_ = before_.endState;
+    linesOnPage_ = before_.linesOnPage;
+    atStart_ = before_.atStart;
+    lineEndMarks = before_.lineEndMarks;
+    hitShown_ = before_.hitShown;
+    firstCol_ = before_.firstCol;
+    hit_ = before_.hit;
+    screen_.video().cells = before_.cells;
+    screen_.currentAttr = settings_.normal();
+    window_.resume();
+    watch_.reset();
 }
 
 TextViewer::Step TextViewer::mouseStep() {
@@ -265,6 +379,7 @@ TextViewer::Step TextViewer::legendClick(int col) {
         return Step::waiting;
     }
     pause(cell->pausesBefore);
+    beginStep();
     window_.seek(pageTop_);
     perform(cell->move);
     pause(cell->pausesAfter);
@@ -275,6 +390,7 @@ TextViewer::Step TextViewer::wheelStep(int notches) {
     if (notches == 0 || fitsOnScreen_) {
         return Step::none;
     }
+    beginStep();
     // Line by line, each drawn, so the wheel stops where Down and Up stop.
     for (int i = 0; i < kWheelLines * std::abs(notches); ++i) {
         if (i > 0) {
@@ -298,6 +414,7 @@ TextViewer::Step TextViewer::wheelStep(int notches) {
 }
 
 TextViewer::Step TextViewer::keyStep(KeyCode k) {
+    beginStep();
     if (key::scanOf(k) == kScanV) {
         lineEndMarks = !lineEndMarks;
         window_.seek(pageTop_);
@@ -305,6 +422,14 @@ TextViewer::Step TextViewer::keyStep(KeyCode k) {
     }
     if (key::charOf(k) == key::kEsc) {
         return Step::leave;
+    }
+    if (const int columns = sideColumns(k); columns != 0) {
+        moveSideways(columns);
+        window_.seek(pageTop_);
+        return Step::moved;
+    }
+    if (const SearchKey search = searchKeyOf(k); search != SearchKey::none) {
+        return searchStep(search);
     }
     if (fitsOnScreen_) {
         return Step::none;
@@ -393,7 +518,7 @@ void TextViewer::lineDown() {
         endState_ = 1;
         return;
     }
-    if (byte != kLineFeed && !window_.skipPastLineFeed()) {
+    if (byte != '\n' && !window_.skipPastLineFeed()) {
         endState_ = 1;
         backToLineStart();
         return;
@@ -431,7 +556,7 @@ void TextViewer::goToEnd() {
     window_.seekNearEnd();
     std::uint64_t before = 0;
     do {
-        showBusyBox();
+        showBusyBox(kReadingText);
         before = window_.position();
         endState_ = 0;
         pageDown();
@@ -439,6 +564,112 @@ void TextViewer::goToEnd() {
     pageUp();
     lineDown();
     endState_ = 2;
+}
+
+void TextViewer::moveSideways(int columns) {
+    firstCol_ = std::clamp<std::int64_t>(firstCol_ + columns, 0, kMaxFirstCol);
+}
+
+// ---------------------------------------------------------------- search
+
+TextViewer::Step TextViewer::searchStep(SearchKey key) {
+    const bool forward = key == SearchKey::askForward || key == SearchKey::repeatForward;
+    const bool repeat = key != SearchKey::askForward && key != SearchKey::askBackward;
+    std::uint64_t from = pageTop_;
+    if (repeat && search_.hasText()) {
+        // From the hit while it is on the page, so a hit below row 0 is not
+        // found again.
+        if (hitShown_ && hit_) {
+            from = hit_->lineStart;
+        }
+    } else {
+        const bool asked = search_.ask();
+        drawStatusRow();
+        if (!asked) {
+            return Step::none;
+        }
+    }
+    watch_.start([this](int percent) { showSearchBox(percent); });
+    SearchHit hit;
+    const SearchEnd end = search_.find(
+        forward, from, [this](int percent) { return watch_.carryOn(percent); }, hit);
+    if (end == SearchEnd::notFound) {
+        showNotFound();
+    }
+    if (end != SearchEnd::found) {
+        return Step::none;
+    }
+    showHit(hit);
+    return Step::moved;
+}
+
+void TextViewer::showHit(const SearchHit& hit) {
+    hit_ = hit;
+    bringColumnsOf(hit);
+    if (fitsOnScreen_) {
+        window_.seek(pageTop_);
+        return;
+    }
+    endState_ = 0;
+    atStart_ = false;
+    if (pageReachesEnd(hit.lineStart)) {
+        goToEnd();
+    } else {
+        window_.seek(hit.lineStart);
+    }
+}
+
+bool TextViewer::pageReachesEnd(std::uint64_t lineStart) {
+    window_.seek(lineStart);
+    for (int i = 0; i < kPageLines; ++i) {
+        if (!window_.skipPastLineFeed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TextViewer::bringColumnsOf(const SearchHit& hit) {
+    window_.seek(hit.lineStart);
+    text_.startLine(reader_.encoding());
+    LinePen pen(0, settings_.filterControlChars() != 0, false);
+    RowCells scratch;
+    scratch.clear();
+    std::int64_t from = 0;
+    std::uint8_t ch = 0;
+    while (pen.index() < hit.to && text_.next(ch)) {
+        if (pen.index() == hit.from) {
+            from = pen.column();
+        }
+        if (pen.place(ch, scratch)) {
+            break;
+        }
+    }
+    const std::int64_t to = std::max(pen.column(), from + 1);
+    if (from >= firstCol_ && to <= firstCol_ + kScreenCols) {
+        return;
+    }
+    // Out of view: from column 0 when it fits there, else with the match
+    // some 40 columns in (at the row's start when it is wider), on the steps
+    // of the sideways keys.
+    std::int64_t first = 0;
+    if (to > kScreenCols) {
+        const std::int64_t step = from - from % kSideStep;
+        first = std::max<std::int64_t>(0, step - kWideSideStep);
+        if (to > first + kScreenCols) {
+            first = step;
+        }
+    }
+    firstCol_ = std::min(first, kMaxFirstCol);
+}
+
+void TextViewer::showNotFound() {
+    screen_.video().cells = before_.cells;  // the page as it was, the box gone
+    input_.beep(BeepKind::error);
+    screen_.fillRect(kStatusRow, kNameCol, kStatusRow, kLegendCol - 1, bar_.menuColour);
+    screen_.putStringAt(kStatusRow, kNameCol, "Not found", settings_.mark());
+    screen_.currentAttr = settings_.normal();
+    notFoundShown_ = true;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -451,84 +682,59 @@ bool TextViewer::drawPage() {
     }
     window_.seek(pageTop_);
     linesOnPage_ = 0;
-    screen_.currentAttr = settings_.normal();
-    for (int row = 0; row < kTextRows; ++row) {
-        std::array<std::uint8_t, kScreenCols> cells;
-        cells.fill(' ');
-        const bool lineEnded = drawLine(cells);
-        screen_.moveTo(row, 0);
-        for (std::uint8_t ch : cells) {
-            screen_.putChar(ch);
-        }
-        if (!lineEnded) {
-            screen_.fillRect(row + 1, 0, kLastTextRow, kScreenCols - 1, settings_.normal());
-            endState_ = 1;
-            return true;
-        }
-        ++linesOnPage_;
+    hitShown_ = false;
+    // The rows are laid out first and shown together: a busy box shown while
+    // they are read is covered by them.
+    std::array<RowCells, kTextRows> rows;
+    int shown = 0;
+    bool reachedEnd = false;
+    while (shown < kTextRows && !reachedEnd) {
+        RowCells& row = rows[static_cast<std::size_t>(shown++)];
+        row.clear();
+        reachedEnd = !drawLine(row);
+        linesOnPage_ += reachedEnd ? 0 : 1;
     }
-    return false;
+    if (window_.stopped()) {
+        return false;  // the page on screen stays
+    }
+    for (int r = 0; r < shown; ++r) {
+        putRow(r, rows[static_cast<std::size_t>(r)]);
+    }
+    if (reachedEnd) {
+        screen_.fillRect(shown, 0, kLastTextRow, kScreenCols - 1, settings_.normal());
+        endState_ = 1;
+    }
+    screen_.currentAttr = settings_.normal();
+    return reachedEnd;
 }
 
-bool TextViewer::drawLine(std::array<std::uint8_t, kScreenCols>& cells) {
-    const bool filter = settings_.filterControlChars() != 0;
-    const bool converted = reader_.encoding() == TextEncoding::utf8;
-    TextDecoder& decoder = reader_.decoder();
-    decoder.reset();  // every line starts at a line feed: nothing is cut there
-    int col = 0;
-    std::uint8_t byte = 0;
-    std::string text;
-    while (col < kScreenCols) {
-        text.clear();
-        const bool more = window_.nextByte(byte);
-        if (!converted) {
-            text.assign(more ? 1 : 0, static_cast<char>(byte));
-        } else if (more) {
-            decoder.decode(&byte, 1, text);
-        } else {
-            decoder.finish(text);
-        }
-        for (const char c : text) {
-            const auto ch = static_cast<std::uint8_t>(c);
-            if (ch == kLineFeed && col >= kScreenCols) {
-                return true;  // the line ends just at the edge
-            }
-            if (col < kScreenCols && placeChar(ch, cells, col, filter)) {
-                return true;
-            }
-        }
-        if (!more) {
+bool TextViewer::drawLine(RowCells& row) {
+    const std::uint64_t lineStart = window_.position();
+    text_.startLine(reader_.encoding());
+    LinePen pen(firstCol_, settings_.filterControlChars() != 0, lineEndMarks);
+    if (hit_ && hit_->lineStart == lineStart) {
+        pen.mark(hit_->from, hit_->to);
+        hitShown_ = true;
+    }
+    std::uint8_t ch = 0;
+    while (!pen.pastEdge()) {
+        if (!text_.next(ch)) {
             return false;
+        }
+        if (pen.place(ch, row)) {
+            return true;
         }
     }
     // The line reached the right edge: the rest of it is not shown.
-    return window_.skipPastLineFeed();
+    return text_.skipRest();
 }
 
-bool TextViewer::placeChar(std::uint8_t ch, std::array<std::uint8_t, kScreenCols>& cells, int& col,
-                           bool filter) const {
-    switch (ch) {
-        case kReturn:
-        case kCtrlZ:
-            return false;
-        case kLineFeed:
-            if (lineEndMarks) {
-                cells[static_cast<std::size_t>(col)] = kLineEndMark;
-            }
-            return true;
-        case kTab:
-            do {
-                cells[static_cast<std::size_t>(col++)] = ' ';
-            } while (col % 8 != 0);
-            return false;
-        case kBackspace:
-            col = col > 0 ? col - 1 : 0;
-            return false;
-        default:
-            if (ch >= ' ' || !filter) {
-                cells[static_cast<std::size_t>(col++)] = ch;
-            }
-            return false;
+void TextViewer::putRow(int row, const RowCells& cells) {
+    const std::uint8_t normal = settings_.normal(), marked = settings_.highlite();
+    screen_.moveTo(row, 0);
+    for (std::size_t c = 0; c < cells.chars.size(); ++c) {
+        screen_.currentAttr = cells.marked[c] ? marked : normal;
+        screen_.putChar(cells.chars[c]);
     }
 }
 
@@ -540,6 +746,14 @@ void TextViewer::drawStatusRow() {
     for (char ch : name_) {
         screen_.putChar(static_cast<std::uint8_t>(ch));
     }
+    if (firstCol_ > 0) {
+        // Just before the legend, over the end of a long name if need be,
+        // with a blank before it.
+        const std::string shown = "Col " + std::to_string(firstCol_ + 1);
+        const int at = kLegendCol - static_cast<int>(shown.size());
+        screen_.fillRect(kStatusRow, at - 1, kStatusRow, at - 1, bar_.menuColour);
+        screen_.putStringAt(kStatusRow, at, shown, settings_.mark());
+    }
     screen_.transparentSpaces = true;
     screen_.putStringAt(kStatusRow, kLegendCol, kLegend, settings_.highlite());
     screen_.transparentSpaces = false;
@@ -547,7 +761,7 @@ void TextViewer::drawStatusRow() {
     screen_.moveTo(row, col);
 }
 
-void TextViewer::showBusyBox() {
+void TextViewer::showBusyBox(std::string_view text) {
     const std::uint8_t normal = settings_.normal();
     const WindowBox saved = screen_.windowBox;
     screen_.windowBox = WindowBox{kBusyLeft, kBusyTop, kBusyRight, kBusyBottom};
@@ -555,11 +769,16 @@ void TextViewer::showBusyBox() {
     screen_.fillRect(kBusyTop, kBusyLeft, kBusyBottom, kBusyRight, normal);
     screen_.drawFrame();
     screen_.windowBox = saved;
-    screen_.putStringAt(kBusyTextRow, kBusyTextCol,
-                        "\x01"
-                        "Reading \x01"
-                        "file ... ",
-                        normal);
+    screen_.putStringAt(kBusyTextRow, kBusyTextCol, text, normal);
+}
+
+void TextViewer::showSearchBox(int percent) {
+    std::string text(kSearchingText);
+    if (percent >= 0) {
+        const std::string number = std::to_string(percent);
+        text += std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + '%';
+    }
+    showBusyBox(text);
 }
 
 void TextViewer::clearTextArea() {

@@ -1,13 +1,15 @@
 // The text viewer: one text file on the whole screen, 24 lines at a time,
 // moved by lines, by pages, to the first line and to the last page with the
-// keys, the legend cells of the status row and the mouse wheel. It changes
-// nothing on disk.
+// keys, the legend cells of the status row and the mouse wheel; moved
+// sideways by columns, and searched. It changes nothing on disk.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "platform/input_wait.h"
@@ -16,7 +18,11 @@
 #include "screen/command.h"
 #include "screen/file_text_reader.h"
 #include "screen/text_screen.h"
+#include "viewer/file_search.h"
+#include "viewer/line_layout.h"
+#include "viewer/view_search.h"
 #include "viewer/view_window.h"
+#include "viewer/work_watch.h"
 
 namespace qv {
 
@@ -26,6 +32,8 @@ class Mouse;
 struct MenuBar;
 // The moves of the keys, the legend cells and the wheel.
 enum class ViewMove : std::uint8_t;
+// What the search keys ask for.
+enum class SearchKey : std::uint8_t;
 
 class TextViewer {
 public:
@@ -49,6 +57,17 @@ private:
     // of a held button, or leaving.
     enum class Step : std::uint8_t { none, waiting, moved, pressed, repeated, leave };
 
+    // What a key may change, kept before its work so that Esc during the
+    // work puts it all back.
+    struct ViewState {
+        std::uint64_t pageTop = 0, endViewTop = 0;
+        int endState = 0, linesOnPage = 0;
+        bool atStart = false, lineEndMarks = false, hitShown = false;
+        std::int64_t firstCol = 0;
+        std::optional<SearchHit> hit;
+        CellBuffer cells{};
+    };
+
     bool openFile(const std::string& name);
     void showEmptyFile();
     void browse();
@@ -61,6 +80,11 @@ private:
     // the end of the file.
     bool redraw();
 
+    // The work of one key or click begins: what it may change is kept, and
+    // the watch starts.
+    void beginStep();
+    void undoStep();
+
     void perform(ViewMove move);
     void goToTop();
     void lineUp();
@@ -69,14 +93,24 @@ private:
     void pageUp();
     void pageDown();
     void goToEnd();
+    void moveSideways(int columns);
+
+    Step searchStep(SearchKey key);
+    // The page at the hit: the hit's line on row 0, or the End view when the
+    // line is on the file's last page; the columns moved when it is out of view.
+    void showHit(const SearchHit& hit);
+    // Whether the page from the line at lineStart reaches the end of the file.
+    bool pageReachesEnd(std::uint64_t lineStart);
+    void bringColumnsOf(const SearchHit& hit);
+    void showNotFound();
+
     bool drawPage();
     // One file line into the row's cells; false when the data ended in it.
-    bool drawLine(std::array<std::uint8_t, kScreenCols>& cells);
-    // One character of the text into the cells at col; true when it ends the line.
-    bool placeChar(std::uint8_t ch, std::array<std::uint8_t, kScreenCols>& cells, int& col,
-                   bool filter) const;
+    bool drawLine(RowCells& row);
+    void putRow(int row, const RowCells& cells);
     void drawStatusRow();
-    void showBusyBox();
+    void showBusyBox(std::string_view text);
+    void showSearchBox(int percent);
     void clearTextArea();
     void scrollText(TextScreen::ScrollDirection direction);
     void pause(int times);
@@ -89,8 +123,11 @@ private:
     Mouse& mouse_;
     const MenuBar& bar_;
     FileNameSource fileName_;
+    WorkWatch watch_;
     ViewWindow window_;
     FileTextReader reader_;  // decides how the file reads; converts its lines
+    LineText text_;
+    ViewSearch search_;
 
     // The state of one viewing.
     std::string name_;
@@ -104,6 +141,11 @@ private:
     bool batchMove_ = false;
     bool scrollDone_ = false;
     bool repeating_ = false;  // the left button is held on a move cell
+    std::int64_t firstCol_ = 0;
+    std::optional<SearchHit> hit_;  // the last search's match, shown marked
+    bool hitShown_ = false;         // the last page drawn holds its line
+    bool notFoundShown_ = false;    // the status row says so until the next key
+    ViewState before_;
 };
 
 }  // namespace qv

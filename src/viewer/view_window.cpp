@@ -15,31 +15,51 @@ constexpr std::uint8_t kLineFeed = 10;
 void ViewWindow::attach(FileHandle file) {
     file_ = file;
     windowStart_ = kNothingLoaded;
+    forgetReads();
     dataEnd_ = 0;
     pos_ = 0;
     slid = false;
+    stopped_ = false;
 }
 
 void ViewWindow::loadBlock(std::uint64_t fileOffset, std::size_t windowIndex, std::size_t count) {
     dataEnd_ = kFull;
     std::size_t got = 0;
-    std::uint64_t at = 0;
-    const bool read =
-        files_.seek(file_, static_cast<std::int64_t>(fileOffset), SeekFrom::start, at) &&
-        files_.read(file_, &window_[windowIndex], count, got);
-    if (!read) {
-        got = 0;  // a read error is the end of the data
+    while (got < count) {
+        const std::size_t n = copyRead(fileOffset + got, &window_[windowIndex + got], count - got);
+        if (n == 0) {
+            break;
+        }
+        got += n;
     }
     if (got < count) {
         dataEnd_ = windowIndex + got;
     }
 }
 
+std::size_t ViewWindow::copyRead(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+    const std::uint64_t start = offset - offset % kReadPiece;
+    if (start != readStart_) {
+        readStart_ = start;
+        readBytes_ = 0;
+        std::uint64_t at = 0;
+        const bool read =
+            files_.seek(file_, static_cast<std::int64_t>(start), SeekFrom::start, at) &&
+            files_.read(file_, read_.data(), read_.size(), readBytes_);
+        if (!read) {
+            readBytes_ = 0;  // a read error is the end of the data
+        }
+    }
+    const auto in = static_cast<std::size_t>(offset - start);
+    const std::size_t n = in < readBytes_ ? std::min(count, readBytes_ - in) : 0;
+    std::memcpy(out, read_.data() + in, n);
+    return n;
+}
+
 void ViewWindow::noteSlide() {
     slid = true;
-    // A page of very long lines can take many slides: the screen keeps moving.
-    if (++slides_ % kSlidesPerFrame == 0) {
-        wait_.present();
+    if (++slides_ % kSlidesPerWatch == 0 && watch_ && !watch_()) {
+        stopped_ = true;
     }
 }
 
@@ -66,7 +86,7 @@ void ViewWindow::slideBackward() {
 }
 
 bool ViewWindow::nextByte(std::uint8_t& byte) {
-    while (true) {
+    while (!stopped_) {
         if (pos_ >= dataEnd_) {
             return false;
         }
@@ -76,10 +96,11 @@ bool ViewWindow::nextByte(std::uint8_t& byte) {
         }
         slideForward();
     }
+    return false;
 }
 
 bool ViewWindow::prevByte(std::uint8_t& byte) {
-    while (true) {
+    while (!stopped_) {
         if (pos_ > 0) {
             byte = window_[--pos_];
             return true;
@@ -89,10 +110,11 @@ bool ViewWindow::prevByte(std::uint8_t& byte) {
         }
         slideBackward();
     }
+    return false;
 }
 
 bool ViewWindow::skipPastLineFeed() {
-    while (true) {
+    while (!stopped_) {
         const std::size_t end = limit();
         if (pos_ < end) {
             const void* hit = std::memchr(&window_[pos_], kLineFeed, end - pos_);
@@ -109,10 +131,11 @@ bool ViewWindow::skipPastLineFeed() {
         }
         slideForward();
     }
+    return false;
 }
 
 bool ViewWindow::backToLineFeed() {
-    while (true) {
+    while (!stopped_) {
         const auto first = std::make_reverse_iterator(window_.begin() + static_cast<long>(pos_));
         const auto last = std::make_reverse_iterator(window_.begin());
         const auto hit = std::find(first, last, kLineFeed);
@@ -126,6 +149,7 @@ bool ViewWindow::backToLineFeed() {
         }
         slideBackward();
     }
+    return false;
 }
 
 void ViewWindow::rewind() {

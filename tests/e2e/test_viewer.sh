@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The viewer on a real terminal: Enter on a file and V in the View menu, PgDn,
-# End, Home and the wheel show the file's own lines, Esc brings the list back
-# exactly as it was, and control bytes in a file show as glyphs instead of
-# acting on the terminal.
+# End, Home, the wheel, finding and moving sideways show the file's own lines,
+# Esc brings the list back exactly as it was, and control bytes in a file show
+# as glyphs instead of acting on the terminal.
 source "$(dirname "$0")/lib.sh"
 
 work="$E2E_TMP/work"
@@ -64,6 +64,26 @@ wait_row 0 "line 1 of the viewer test"
 e2e_keys -l $'\e[<65;10;10M'
 wait_row 0 "line 4 of the viewer test"
 e2e_keys -l $'\e[<64;10;10M'
+wait_row 0 "line 1 of the viewer test"
+# Finding and sideways movement, the keys as the terminal sends them.
+e2e_keys /
+e2e_wait_for "Find:"
+e2e_keys -l "LINE 3"
+e2e_keys Enter
+wait_row 0 "line 3 of the viewer test"
+e2e_keys n
+wait_row 0 "line 30 of the viewer test"
+e2e_keys F3
+wait_row 0 "line 31 of the viewer test"
+e2e_keys S-F3
+wait_row 0 "line 30 of the viewer test"
+e2e_keys C-Right
+wait_row 0 ""
+row 24 | grep -qF "Col 41[~Esc~~]" || fail "no first column before the legend"
+e2e_keys C-Left
+wait_row 0 "line 30 of the viewer test"
+row 24 | grep -qF "Col" && fail "the first column still shown at column 1"
+e2e_keys Home
 wait_row 0 "line 1 of the viewer test"
 e2e_keys Escape
 e2e_wait_for "CTRL.TXT"

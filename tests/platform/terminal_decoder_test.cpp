@@ -142,6 +142,21 @@ TEST(TerminalDecoder, EveryKeyOfTheTableAndItsVariants) {
     }
 }
 
+// The viewer's sideways and find-again keys, as xterm, tmux, rxvt, the
+// Linux console and the older xterm modifier form send them.
+TEST(TerminalDecoder, CtrlArrowsAndShiftF3InEveryCommonForm) {
+    const KeyCase cases[] = {
+        {"\x1b[1;5C", 0x7400}, {"\x1bO5C", 0x7400}, {"\x1b[5C", 0x7400},    {"\x1bOc", 0x7400},
+        {"\x1b[1;5D", 0x7300}, {"\x1bO5D", 0x7300}, {"\x1b[5D", 0x7300},    {"\x1bOd", 0x7300},
+        {"\x1b[1;2R", 0x5600}, {"\x1bO2R", 0x5600}, {"\x1b[13;2~", 0x5600}, {"\x1b[25~", 0x5600},
+        {"\x1b[2R", 0x5600},   {"\x1bOR", 0x3D00},  {"\x1b[[C", 0x3D00},    {"\x1b[1C", 0x4D00},
+        {"\x1b[1D", 0x4B00},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(keysOf(c.bytes), Keys{c.key}) << "bytes: " << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(TerminalDecoder, PrintableKeysCarryUsScanCodes) {
     const KeyCase cases[] = {
         {"a", 0x1E61}, {"A", 0x1E41}, {"z", 0x2C7A},  {"1", 0x0231}, {"!", 0x0221},

@@ -9,80 +9,12 @@
 
 #include "screen/keys.h"
 #include "support/sim_app.h"
+#include "viewer/viewing.h"
 
 namespace qv::test {
 namespace {
 
 using namespace std::string_literals;
-
-constexpr int kStatusRow = 24;
-const std::string kBlankRow(80, ' ');
-
-// Lines "line 1" to "line n", each ended by a line feed unless `lastOpen`.
-std::string numberedLines(int n, bool lastOpen = false) {
-    std::string text;
-    for (int i = 1; i <= n; ++i) {
-        text += "line " + std::to_string(i);
-        if (i < n || !lastOpen) {
-            text += '\n';
-        }
-    }
-    return text;
-}
-
-// What plain text (printable bytes and line feeds) shows on one row.
-std::string shown(std::string_view line) {
-    std::string row(line.substr(0, 80));
-    row.resize(80, ' ');
-    return row;
-}
-
-// The file's lines as the viewer counts them: after a final line feed comes
-// one more, empty, where the data ends.
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t lf; (lf = text.find('\n', start)) != std::string_view::npos; start = lf + 1) {
-        lines.emplace_back(text.substr(start, lf - start));
-    }
-    lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-// One viewing in a fresh App: the list over one file, the viewer started on
-// it, the scripted input, and the screen as the viewer left it waiting.
-class Viewing {
-public:
-    explicit Viewing(std::string_view bytes, bool mouse = false) {
-        t.writeFile("F.TXT", bytes);
-        t.run([&] { app().mainLoop.rebuild(); });
-        if (mouse) {
-            app().mouse.resetMouse();
-        }
-    }
-    SimApp t;
-    App& app() { return t.app(); }
-    std::string row(int r) const { return t.row(r); }
-
-    // True when the viewer was still viewing as the script ran out.
-    bool run(std::initializer_list<KeyCode> keys = {}) {
-        t.keys(keys);
-        return t.run([&] { app().viewer.runViewer(); });
-    }
-    void press(int col) {
-        t.sim().mouseMove(kStatusRow, col);
-        t.sim().mousePress();
-    }
-    // The rows of the page whose first line is lines[top].
-    void expectPage(const std::vector<std::string>& lines, std::size_t top,
-                    const std::string& context) const {
-        for (int r = 0; r < 24; ++r) {
-            const std::size_t i = top + static_cast<std::size_t>(r);
-            ASSERT_EQ(row(r), i < lines.size() ? shown(lines[i]) : kBlankRow)
-                << context << ", row " << r;
-        }
-    }
-};
 
 TEST(Viewer, StatusRowAndTheWholeScreenRestoredOnLeaving) {
     const std::string text = numberedLines(30);
@@ -479,6 +411,7 @@ TEST(Viewer, LongEndShowsTheBusyBox) {
     // the frames shown meanwhile hold the box.
     const std::string text = numberedLines(30) + std::string(6000000, 'z');
     Viewing v(text);
+    v.readsTake(10000);  // 1 MB a second: the box is due after 0.3 s
     const std::uint8_t normal = v.app().settings.normal(), hl = v.app().settings.highlite();
     int boxes = 0;
     v.t.sim().wait.onFrame = [&] {

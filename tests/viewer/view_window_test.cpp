@@ -88,7 +88,7 @@ TEST(ViewWindow, RandomWalkReadsTheFileExactly) {
         t.writeFile("W.BIN", bytes);
         FileHandle h = kNoHandle;
         ASSERT_TRUE(t.files().open("W.BIN", OpenMode::read, h));
-        ViewWindow w(t.files(), t.sim().wait);
+        ViewWindow w(t.files());
         w.attach(h);
         w.rewind();
         std::uint64_t pos = 0;  // the model's reading position

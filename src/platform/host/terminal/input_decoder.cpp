@@ -65,6 +65,12 @@ unsigned modifiersOf(const Params& p) {
     return p.count >= 2 && p.value[1] >= 2 ? static_cast<unsigned>(p.value[1] - 1) : 0u;
 }
 
+// A key named by its final letter carries its modifier as the second number,
+// or in the older form ("ESC O 5 A", "ESC [ 5 C") as its only one.
+unsigned letterModifiers(const Params& p) {
+    return p.count == 1 && p.value[0] >= 2 ? static_cast<unsigned>(p.value[0] - 1) : modifiersOf(p);
+}
+
 // The finals that name a key alone: "ESC [ A", "ESC O P", "ESC [ 1 ; 5 H" ...
 struct LetterKey {
     char final;
@@ -343,10 +349,7 @@ InputDecoder::Step InputDecoder::parseSs3() {
         }
         if (isFinal(c)) {
             const auto params = splitParams(std::string_view(buf_).substr(pos_ + 2, i - pos_ - 2));
-            // "ESC O 5 A" carries the modifier as its only number.
-            const unsigned mods = params.count == 1 && params.value[0] >= 2
-                                      ? static_cast<unsigned>(params.value[0] - 1)
-                                      : modifiersOf(params);
+            const unsigned mods = letterModifiers(params);
             const char f = static_cast<char>(c);
             if (auto key = letterKey(f)) {
                 emitKey(namedKey(*key, mods));
@@ -410,7 +413,7 @@ void InputDecoder::interpretCsi(std::string_view params, char final) {
     }
     const Params p = splitParams(params);
     if (auto key = letterKey(final)) {
-        emitKey(namedKey(*key, modifiersOf(p)));
+        emitKey(namedKey(*key, letterModifiers(p)));
         return;
     }
     switch (final) {
