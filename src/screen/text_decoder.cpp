@@ -192,7 +192,7 @@ void TextDecoder::takeChunks(const std::uint8_t* bytes, std::size_t count, std::
             std::memcpy(out, chunk + from, kChunk);  // the ASCII before it
             out += lead - from;
             std::size_t length = 0;
-            if (!knownCharacter(chunk + lead, 2 * kChunk - lead, length, *out)) {
+            if (!knownCharacter(chunk + lead, 2 * kChunk - lead, length, *out)) [[unlikely]] {
                 chunk += lead;
                 at = static_cast<std::size_t>(chunk - bytes);
                 end = static_cast<std::size_t>(out - text);
@@ -200,7 +200,9 @@ void TextDecoder::takeChunks(const std::uint8_t* bytes, std::size_t count, std::
             }
             ++out;
             from = lead + length;
-            for (std::size_t i = 0; i < length; ++i) {
+            high &= high - 1;
+            high &= high - 1;
+            if (length == 3) [[unlikely]] {
                 high &= high - 1;
             }
         }
@@ -221,7 +223,7 @@ bool TextDecoder::knownCharacter(const std::uint8_t* bytes, std::size_t availabl
                                  std::size_t& length, char& single) const {
     const std::uint8_t lead = bytes[0];
     std::uint8_t form = 0;
-    if (lead < 0xE0) {
+    if (lead < 0xE0) [[likely]] {
         if (available < 2) {
             return false;
         }
