@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -15,10 +16,10 @@
 #include "platform/host/posix/iconv_text.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/sim/sim_platform.h"
-#include "printing/print_file_source.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
 #include "screen/file_text_reader.h"
+#include "screen/tagged_slots.h"
 
 namespace {
 
@@ -116,24 +117,24 @@ void BM_ReadText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-class OneFile : public qv::PrintFileSource {
+class OneFile : public qv::TaggedSlots {
 public:
     explicit OneFile(const char* name) : name_(name) {}
     void startWalk() override {}
-    bool nextTagged(std::string& name, std::uint8_t& copies) override {
+    std::optional<qv::TaggedFile> nextTagged() override {
         if (taken_)
-            return false;
+            return std::nullopt;
         taken_ = true;
-        name = name_;
-        copies = 1;
-        return true;
+        return qv::TaggedFile{name_, 1};
     }
+    void untagFound() override {}
     std::vector<std::string> taggedNames() override { return {name_}; }
     std::string nameUnderCursor() override { return name_; }
     int cursorRow() override { return 5; }
     int cursorCol() override { return 1; }
-    bool cursorSlotTagged() override { return true; }
     void setCopiesUnderCursor(std::uint8_t) override {}
+    void markDeletedUnderCursor() override {}
+    void repaintSlots() override {}
     void redrawList() override {}
 
 private:

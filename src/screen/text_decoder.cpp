@@ -139,8 +139,8 @@ void TextDecoder::decode(const std::uint8_t* bytes, std::size_t count, std::stri
     out.resize(end + (count - at) + kChunk);
     char* text = out.data();  // held here: a store through out would make it read again
     while (at < count) {
-        if (count - at >= 2 * kChunk && takeChunk(bytes, at, text, end)) {
-            continue;
+        if (count - at >= 2 * kChunk) {
+            takeChunks(bytes, count, at, text, end);
         }
         at = copyAscii(bytes, at, count, text, end);
         if (at == count) {
@@ -171,60 +171,71 @@ void TextDecoder::decode(const std::uint8_t* bytes, std::size_t count, std::stri
     out.resize(end);
 }
 
-// A chunk of 64 bytes, from one byte of 80h on to the next, found by a mask
-// of the chunk rather than by looking at each byte: with a letter every few
-// bytes, a branch on each byte would be a guess that often fails. Each copy
-// stores a whole chunk's length, and what it should not have is written over
-// afterwards (decode keeps room for that). Answers false where it stopped at
-// a character the rest of decode takes.
-bool TextDecoder::takeChunk(const std::uint8_t* bytes, std::size_t& at, char* text,
-                            std::size_t& end) const {
+// Chunks of 64 bytes, taken by a mask of each chunk rather than by looking at
+// each byte: with a letter every few bytes, a branch on each byte would be a
+// guess that often fails. A known character's bytes are all 80h or above, so
+// it clears as many bits of the mask as it has bytes; the ASCII before it is
+// copied by stores of a fixed length (decode keeps room for what they write
+// past the end). Goes on while two chunks' length is left, so that a
+// character may run past a chunk's end; stops at a character the rest of
+// decode takes.
+void TextDecoder::takeChunks(const std::uint8_t* bytes, std::size_t count, std::size_t& at,
+                             char* text, std::size_t& end) const {
     const std::uint8_t* chunk = bytes + at;
+    const std::uint8_t* const last = bytes + count - 2 * kChunk;
     char* out = text + end;  // locals: stores through the references would be kept in memory
-    std::uint64_t high = highBytes(chunk);
-    std::size_t pos = 0;
-    while (high != 0) {
-        const auto next = static_cast<std::size_t>(std::countr_zero(high));
-        std::memcpy(out, chunk + pos, kChunk);  // the ASCII before it
-        out += next - pos;
-        std::size_t length = 0;
-        if (!knownCharacter(chunk + next, 2 * kChunk - next, length, *out)) {
-            at += next;
-            end = static_cast<std::size_t>(out - text);
-            return false;
+    for (; chunk <= last; chunk += kChunk) {
+        std::uint64_t high = highBytes(chunk);
+        std::size_t from = 0;  // the first byte of the chunk not yet taken
+        while (high != 0) {
+            const auto lead = static_cast<std::size_t>(std::countr_zero(high));
+            std::memcpy(out, chunk + from, kChunk);  // the ASCII before it
+            out += lead - from;
+            std::size_t length = 0;
+            if (!knownCharacter(chunk + lead, 2 * kChunk - lead, length, *out)) [[unlikely]] {
+                chunk += lead;
+                at = static_cast<std::size_t>(chunk - bytes);
+                end = static_cast<std::size_t>(out - text);
+                return;
+            }
+            ++out;
+            from = lead + length;
+            high &= high - 1;
+            high &= high - 1;
+            if (length == 3) [[unlikely]] {
+                high &= high - 1;
+            }
         }
-        ++out;
-        pos = next + length;
-        high = pos < kChunk ? high & (~std::uint64_t{0} << pos) : 0;
+        if (from < kChunk) {
+            std::memcpy(out, chunk + from, kChunk);
+            out += kChunk - from;
+        } else {
+            chunk += from - kChunk;  // the last character ran past the chunk
+        }
     }
-    if (pos < kChunk) {
-        std::memcpy(out, chunk + pos, kChunk);
-        out += kChunk - pos;
-        pos = kChunk;
-    }
-    at += pos;
+    at = static_cast<std::size_t>(chunk - bytes);
     end = static_cast<std::size_t>(out - text);
-    return true;
 }
 
 // A two- or three-byte character whose single-byte form is known, the most
-// frequent case; false for anything else.
+// frequent case; false for anything else. bytes start with 80h or above.
 bool TextDecoder::knownCharacter(const std::uint8_t* bytes, std::size_t available,
                                  std::size_t& length, char& single) const {
     const std::uint8_t lead = bytes[0];
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF && available >= 2 && (bytes[1] & 0xC0) == 0x80) {
+    std::uint8_t form = 0;
+    if (lead < 0xE0) [[likely]] {
+        if (available < 2) {
+            return false;
+        }
         length = 2;
-        cp = static_cast<char32_t>((lead & 0x1F) << 6 | (bytes[1] & 0x3F));
-    } else if (lead >= 0xE0 && lead <= 0xEF && available >= 3 &&
-               utf8::continues(lead, 1, bytes[1]) && (bytes[2] & 0xC0) == 0x80) {
+        form = twoByteForms_[pairIndex(bytes)];
+    } else if (lead <= 0xEF && available >= 3 && utf8::continues(lead, 1, bytes[1]) &&
+               (bytes[2] & 0xC0) == 0x80) {
         length = 3;
-        cp =
-            static_cast<char32_t>((lead & 0x0F) << 12 | (bytes[1] & 0x3F) << 6 | (bytes[2] & 0x3F));
+        form = threeByteForms_[utf8::codePoint(bytes, 3)];
     } else {
         return false;
     }
-    const std::uint8_t form = singleByte_[cp];
     single = static_cast<char>(form);
     return form > kSeveralBytes;
 }
@@ -242,9 +253,12 @@ std::size_t TextDecoder::copyAscii(const std::uint8_t* bytes, std::size_t at, st
 std::string_view TextDecoder::formOf(const std::uint8_t* character, std::size_t length) {
     form_.clear();
     converter_.toCp437(asText(character, length), form_);
-    const char32_t cp = utf8::codePoint(character, length);
-    if (cp < singleByte_.size()) {
-        singleByte_[cp] = form_.size() == 1 ? static_cast<std::uint8_t>(form_[0]) : kSeveralBytes;
+    const std::uint8_t single =
+        form_.size() == 1 ? static_cast<std::uint8_t>(form_[0]) : kSeveralBytes;
+    if (length == 2) {
+        twoByteForms_[pairIndex(character)] = single;
+    } else if (length == 3) {
+        threeByteForms_[utf8::codePoint(character, length)] = single;
     }
     return form_;
 }

@@ -54,14 +54,17 @@ private:
     // Completes the carried character from the front of bytes; answers how
     // many of them it took.
     std::size_t finishCarried(const std::uint8_t* bytes, std::size_t count, std::string& out);
-    // The fast paths write into text at end and move both on. takeChunk
-    // reads two chunks' length from at.
-    bool takeChunk(const std::uint8_t* bytes, std::size_t& at, char* text, std::size_t& end) const;
+    // The fast paths write into text at end and move both on.
+    void takeChunks(const std::uint8_t* bytes, std::size_t count, std::size_t& at, char* text,
+                    std::size_t& end) const;
     static std::size_t copyAscii(const std::uint8_t* bytes, std::size_t at, std::size_t count,
                                  char* text, std::size_t& end);
     bool knownCharacter(const std::uint8_t* bytes, std::size_t available, std::size_t& length,
                         char& single) const;
     std::string_view formOf(const std::uint8_t* character, std::size_t length);
+    static std::size_t pairIndex(const std::uint8_t* bytes) {
+        return std::size_t{bytes[0]} | std::size_t{bytes[1]} << 8;
+    }
 
     // A converted character is never a control byte, so 0 can mean "not
     // asked yet" and 1 "a form of several bytes".
@@ -70,9 +73,12 @@ private:
     TextConverter& converter_;
     std::array<std::uint8_t, 4> carry_{};
     std::size_t carried_ = 0;
-    // The converter's single-byte forms of the Basic Multilingual Plane as it
-    // gave them: most characters of a text are a lookup here.
-    std::array<std::uint8_t, 0x10000> singleByte_{};
+    // The converter's single-byte forms as it gave them, so that most
+    // characters of a text are a lookup: those of two bytes by the two bytes
+    // (a pair that is no character stays unasked), those of three by their
+    // code point.
+    std::array<std::uint8_t, 0x10000> twoByteForms_{};
+    std::array<std::uint8_t, 0x10000> threeByteForms_{};
     std::string form_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -117,6 +118,15 @@ TEST(TextDecoder, LongTextsDecodeAsTheyDoByteByByte) {
                                   "\xC3",
                                   "\x80",
                                   "\xED\xA0\x80",
+                                  "\xC0\xAF",  // overlong
+                                  "\xE0\x80\x80",
+                                  "\xC3\xBC\x80",  // a continuation too many
+                                  "\xE2\x94x",     // broken off by ASCII
+                                  "\xE2\x98\xBA",  // shown as the glyph of 01h
+                                  "\xE2\x80\xA2",  // and of 07h
+                                  "Gr\xC3\xBC\xC3\x9F"
+                                  "e ",  // letters close together
+                                  std::string(20, 'y'),
                                   std::string(70, 'x')};
     IconvText converter;
     TextDecoder whole(converter);
@@ -143,6 +153,12 @@ TEST(TextDecoder, LongTextsDecodeAsTheyDoByteByByte) {
         }
         whole.finish(got);
         ASSERT_EQ(got, expected) << "round " << round;
+        // The only control byte in the text is the line end.
+        const auto control = std::find_if(got.begin(), got.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return c != '\n' && (byte < 0x20 || byte == 0x7F);
+        });
+        ASSERT_EQ(control, got.end()) << "round " << round;
     }
 }
 
