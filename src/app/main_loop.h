@@ -30,8 +30,7 @@ public:
     MainLoop(SettingsRecord& settings, TextScreen& screen, Input& input, Mouse& mouse,
              MenuBar& menuBar, FileList& fileList, ListScreen& listScreen, ListPage& listPage,
              ListKeys& listKeys, FileInfo& fileInfo, DriveDirs& driveDirs, PullDownMenu& menu,
-             PrintMenu& printMenu, PrintRun& printRun, TaggedSlots& listFiles,
-             Commands& commands);
+             PrintMenu& printMenu, PrintRun& printRun, TaggedSlots& listFiles, Commands& commands);
 
     // Returns when the Quit menu is answered Yes. The cursor starts on the
     // entry of the host name startFile, when one is given and listed.

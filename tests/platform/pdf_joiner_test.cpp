@@ -1,11 +1,12 @@
 // Joining whole PDF documents into one: objects renumbered, references in
 // dictionaries followed and nothing else touched, the pages in order.
+#include "platform/host/pdf/pdf_joiner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/host/pdf/pdf_joiner.h"
 #include "support/pdf_text.h"
 
 namespace qv {
@@ -44,8 +45,7 @@ std::string onePage(const std::string& text, const std::string& title) {
          " /Resources << /Font << /F1 4 0 R >> >> >>",
          "<< /Type /Pages /Kids [ 2 0 R ] /Count 1 >>",
          "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
-         stream("BT /F1 12 Tf 10 50 Td (" + text + ") Tj ET"),
-         "<< /Type /Catalog /Pages 3 0 R >>"},
+         stream("BT /F1 12 Tf 10 50 Td (" + text + ") Tj ET"), "<< /Type /Catalog /Pages 3 0 R >>"},
         6, 1);
 }
 

@@ -255,7 +255,8 @@ TEST(PdfRenderer, AFailedOrAbandonedLongPrint) {
         pdf::PageRenderer renderer(pdf::kA4, sink);
         bool written = true;
         for (std::size_t at = 0; at < stream.size() && written; at += 4096)
-            written = renderer.write(stream.data() + at, std::min<std::size_t>(4096, stream.size() - at));
+            written =
+                renderer.write(stream.data() + at, std::min<std::size_t>(4096, stream.size() - at));
         EXPECT_FALSE(written && renderer.finish(true));
     }
     {

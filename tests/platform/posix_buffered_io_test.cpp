@@ -49,7 +49,7 @@ struct Sequence {
 
 constexpr std::int64_t kPiece = static_cast<std::int64_t>(kHostIoPiece);
 constexpr std::size_t kFileSize = 3 * kHostIoPiece + 3000;  // three pieces and more
-constexpr std::int64_t kBlock = 2560;                      // what a print run reads and writes
+constexpr std::int64_t kBlock = 2560;                       // what a print run reads and writes
 constexpr int kBlocksPastAPiece = static_cast<int>(kPiece / kBlock) + 5;
 
 std::string patterned(std::size_t size, unsigned seed) {
@@ -248,7 +248,10 @@ TEST(PosixBufferedIo, EverySequenceAnswersAsPlainHostCalls) {
         {"a file created and written, listed on the way",
          joined({{{Op::create}, {Op::write, 0, 1000}, {Op::listedSize}},
                  repeated({Op::write, 0, kBlock}, kBlocksPastAPiece),
-                 {{Op::listedSize}, {Op::write, 0, 3000}, {Op::seekEnd, 0, 0}, {Op::close},
+                 {{Op::listedSize},
+                  {Op::write, 0, 3000},
+                  {Op::seekEnd, 0, 0},
+                  {Op::close},
                   {Op::listedSize}}})},
         {"a reader, then a writer on its file",
          {{Op::openRead, 0},

@@ -272,8 +272,8 @@ TEST_F(PosixCupsQueues, JobOptionsGoWithTheJob) {
         pdf::PaperSize sheet;  // in either orientation
     };
     const Case cases[] = {
-        {std::string("cups:") + kDriverQueue + " number-up=2 sides=two-sided-long-edge media=A4",
-         2, pdf::kA4},
+        {std::string("cups:") + kDriverQueue + " number-up=2 sides=two-sided-long-edge media=A4", 2,
+         pdf::kA4},
         // A raw queue passes the pages on as they were rendered.
         {"cups-pdf:" + server.queue() + "\tmedia=letter,tray-1", 4, pdf::kLetter},
     };

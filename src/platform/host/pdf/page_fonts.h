@@ -16,7 +16,7 @@ struct PageFace {
     // The font file the face was read from, so a thread can open its own.
     std::string file;
     int index = 0;
-    bool embolden = false;  // fontconfig makes this heavy face by emboldening
+    bool embolden = false;                   // fontconfig makes this heavy face by emboldening
     std::array<unsigned long, 256> glyph{};  // glyph index of each CP437 byte
     // In ems: the advance of a cell, and the ink of the vertical box line
     // (cairo's y grows downwards, so top is negative).

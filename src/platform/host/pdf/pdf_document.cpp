@@ -45,8 +45,8 @@ private:
 PdfDocument::PdfDocument(const SheetLayout& layout, const std::string& title,
                          const PageFaces& faces)
     : layout_(layout),
-      surface_(cairo_pdf_surface_create_for_stream(appendTo, &bytes_, layout.width,
-                                                   layout.height)) {
+      surface_(
+          cairo_pdf_surface_create_for_stream(appendTo, &bytes_, layout.width, layout.height)) {
     // Version 1.4 keeps the cross-reference table a plain one, which the
     // joiner of documents reads.
     cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_4);
@@ -107,7 +107,8 @@ bool PdfDocument::sheet(const SheetBatch& batch, std::size_t index) {
             const std::uint8_t* bytes = batch.bytesOf(run);
             const double y = layout_.top + run.row * layout_.rowPitch + baseline_[face];
             for (std::uint32_t i = 0; i < run.count; ++i)
-                run_.push_back({font.glyph[bytes[i]], layout_.lineLeft + (run.x + i * cell) * unit, y});
+                run_.push_back(
+                    {font.glyph[bytes[i]], layout_.lineLeft + (run.x + i * cell) * unit, y});
         }
         if (run_.empty())
             continue;

@@ -96,8 +96,7 @@ std::optional<std::uint64_t> referenceAt(Lexer& lexer) {
     const auto number = lexer.next();
     const auto generation = lexer.next();
     const auto r = lexer.next();
-    if (!number || !generation || !r || lexer.text(*r) != "R" ||
-        !numberOf(lexer.text(*generation)))
+    if (!number || !generation || !r || lexer.text(*r) != "R" || !numberOf(lexer.text(*generation)))
         return std::nullopt;
     return numberOf(lexer.text(*number));
 }
@@ -410,7 +409,8 @@ void PdfJoiner::put(std::string_view bytes) {
 
 bool PdfJoiner::flush() {
     if (!failed_ && !pending_.empty())
-        failed_ = !out_.put(reinterpret_cast<const std::uint8_t*>(pending_.data()), pending_.size());
+        failed_ =
+            !out_.put(reinterpret_cast<const std::uint8_t*>(pending_.data()), pending_.size());
     pending_.clear();
     return !failed_;
 }

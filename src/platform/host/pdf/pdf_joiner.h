@@ -41,8 +41,8 @@ private:
     bool flush();
 
     PdfSink& out_;
-    std::string pending_;                // bytes not yet given to out_
-    std::uint64_t written_ = 0;          // bytes put so far, pending ones included
+    std::string pending_;        // bytes not yet given to out_
+    std::uint64_t written_ = 0;  // bytes put so far, pending ones included
     // The joined document's page tree; the documents' objects follow the
     // header one after the other, numbered after it in that order, so their
     // offsets are kept as their lengths.
@@ -52,7 +52,7 @@ private:
     }
     std::uint64_t headerEnd_ = 0;
     std::vector<std::uint32_t> lengths_;
-    std::vector<std::uint32_t> kids_;    // the pages, by their new numbers
+    std::vector<std::uint32_t> kids_;  // the pages, by their new numbers
     std::uint32_t info_ = 0;
     bool started_ = false;
     bool failed_ = false;

@@ -30,7 +30,8 @@ void SheetBatch::clear() {
 }
 
 std::span<const GlyphRun> SheetBatch::sheet(std::size_t index) const {
-    const std::size_t end = index + 1 < sheetStarts_.size() ? sheetStarts_[index + 1] : runs_.size();
+    const std::size_t end =
+        index + 1 < sheetStarts_.size() ? sheetStarts_[index + 1] : runs_.size();
     return {runs_.data() + sheetStarts_[index], end - sheetStarts_[index]};
 }
 

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "platform/host/pdf/page_renderer.h"
-#include "platform/host/signals/end_signal.h"
 #include "platform/host/posix/dos_errors.h"
 #include "platform/host/posix/port_stream.h"
+#include "platform/host/signals/end_signal.h"
 
 namespace qv {
 
