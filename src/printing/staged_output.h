@@ -64,7 +64,8 @@ public:
     // Makes room for length bytes of the next line's opening where the line
     // is cut, before the bytes carried from carryFrom on; answers where they
     // go, or nullptr when the stage has no room.
-    std::uint8_t* gapAt(std::size_t cut, std::size_t carryFrom, std::size_t length) {
+    [[gnu::always_inline]] std::uint8_t* gapAt(std::size_t cut, std::size_t carryFrom,
+                                               std::size_t length) {
         cut -= out_.size();
         carryFrom -= out_.size();
         const std::size_t carried = used_ - carryFrom;
