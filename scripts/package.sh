@@ -4,13 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh" package
+"$here/scripts/build_release.sh"
 build="$here/build/release"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  echo "Configuring the build in $build ..."
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target quenvaril |
-  { grep -v -e "^\[[ 0-9]*%\] Built target" -e "^gmake" || true; }
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls -t "$build"/quenvaril_*.deb | head -1)"
 echo "Built $deb"
