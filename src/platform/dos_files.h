@@ -173,6 +173,8 @@ public:
     virtual DosStatus changeDirectory(std::string_view path) = 0;
     virtual DosStatus makeDirectory(std::string_view path) = 0;
     // As makeDirectory, the new directory open to its owner alone (mode 0700).
+    // A host path beyond every drive (the settings folder may be one) is made
+    // where it points, and a directory already there counts as made.
     virtual DosStatus makePrivateDirectory(std::string_view path) = 0;
     virtual DosStatus removeDirectory(std::string_view path) = 0;
 };

@@ -154,6 +154,21 @@ TEST(Startup, WithoutMirvdataTheSettingsLiveInTheUserConfigFolder) {
     }
 }
 
+// A home that no drive reaches still gets its config folder, made at exit
+// where it points.
+TEST(Startup, TheUserConfigFolderBeyondEveryDriveIsMade) {
+    namespace fs = std::filesystem;
+    SimApp t;
+    const fs::path home = t.root().parent_path() / "home";
+    fs::create_directories(home);
+    t.sim().system.setVariable("HOME", home.string());
+    scriptStartAndQuit(t);
+    EXPECT_FALSE(runStartUp(t));
+    EXPECT_EQ(fs::file_size(home / ".config/quenvaril/mirv6.dat"), 362u);
+    EXPECT_EQ(fs::status(home / ".config").permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(home / ".config/quenvaril").permissions(), fs::perms(0700));
+}
+
 // The settings the user's config folder holds are the ones read at start.
 TEST(Startup, TheUserConfigFolderIsReadAtStart) {
     SimApp t;

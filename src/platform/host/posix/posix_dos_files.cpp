@@ -60,6 +60,13 @@ DosStatus PosixDosFiles::makeDirectory(std::string_view path) {
 }
 
 DosStatus PosixDosFiles::makePrivateDirectory(std::string_view path) {
+    if (beyondDrives(path)) {
+        const std::string host = hostPathOf(path);
+        if (::mkdir(host.c_str(), 0700) != 0 && !(errno == EEXIST && isHostDirectory(host))) {
+            return DosStatus::failure(dosErrorOf(errno));
+        }
+        return DosStatus::success();
+    }
     return makeDirectoryWithMode(path, 0700);
 }
 
