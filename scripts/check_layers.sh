@@ -23,8 +23,9 @@ layers=(
 level_interfaces=()
 # <...> headers allowed outside platform; the C++ standard library's (no "."
 # or "/" in the name) always are. The compiler's SSE2 intrinsics (the
-# formatter's scan for control bytes) are no part of the operating system.
-system_allowed=(emmintrin.h)
+# formatter's scan for control bytes) and SSSE3 ones (the text decoder's
+# letters, chosen at run time) are no part of the operating system.
+system_allowed=(emmintrin.h tmmintrin.h)
 
 src="${1:-$(dirname "${BASH_SOURCE[0]}")/../src}"
 src="$(cd "$src" && pwd)"

@@ -9,6 +9,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__)
+#define QV_LATIN_BLOCKS 1
+#include <tmmintrin.h>
+#endif
 
 namespace qv {
 
@@ -63,6 +67,130 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
         return lower(x) == lower(y);
     });
 }
+
+#ifdef QV_LATIN_BLOCKS
+#define QV_SSSE3 __attribute__((target("ssse3,popcnt")))
+
+// Entry m: the lanes of 0 to 7 whose bit in m is clear, in order, for
+// dropping the lead bytes of a lane's characters with one shuffle.
+constexpr auto kKeptLanes = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> kept{};
+    for (unsigned dropped = 0; dropped < 256; ++dropped) {
+        std::uint8_t n = 0;
+        for (std::uint8_t lane = 0; lane < 8; ++lane) {
+            if ((dropped >> lane & 1U) == 0) {
+                kept[dropped][n++] = lane;
+            }
+        }
+    }
+    return kept;
+}();
+
+QV_SSSE3 __m128i keptLanes(unsigned dropped, char offset) {
+    return _mm_add_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kKeptLanes[dropped].data())),
+        _mm_set1_epi8(offset));
+}
+
+// Stores the lanes of text whose bit in dropped is clear, one after the other,
+// at out (16 bytes are written); answers the end of those kept.
+QV_SSSE3 char* storeKept(__m128i text, unsigned dropped, char* out) {
+    const unsigned low = dropped & 0xFFU;
+    const unsigned high = dropped >> 8;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(text, keptLanes(low, 0)));
+    out += 8 - __builtin_popcount(low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(text, keptLanes(high, 8)));
+    return out + 8 - __builtin_popcount(high);
+}
+
+// A table of 128 bytes held as 16-byte differences of its rows, so that a
+// lookup is a shuffle per row: lanes whose index has passed a row's start
+// add (by xor) that row's difference from the one before. The upper half
+// (C3h leads, the letters) is held again on its own for a shorter lookup.
+struct LatinTable {
+    // Arrays of C: std::array would drop the vector type's attributes.
+    __m128i rowDifference[8];
+    __m128i upperDifference[4];
+
+    QV_SSSE3 explicit LatinTable(const std::uint8_t* forms) {
+        __m128i before = _mm_setzero_si128();
+        for (std::size_t row = 0; row < 8; ++row) {
+            const __m128i current = _mm_load_si128(reinterpret_cast<const __m128i*>(forms) + row);
+            rowDifference[row] = _mm_xor_si128(current, before);
+            before = current;
+        }
+        upperDifference[0] = _mm_load_si128(reinterpret_cast<const __m128i*>(forms) + 4);
+        std::copy(rowDifference + 5, rowDifference + 8, upperDifference + 1);
+    }
+
+    // index holds 0 to 127 in every lane; 64 or more where upperOnly.
+    QV_SSSE3 __m128i lookUp(__m128i index, bool upperOnly) const {
+        return upperOnly ? lookUpRows(upperDifference, 4, index, 4)
+                         : lookUpRows(rowDifference, 8, index, 0);
+    }
+
+    QV_SSSE3 static __m128i lookUpRows(const __m128i* rows, int count, __m128i index, int first) {
+        __m128i found = _mm_setzero_si128();
+        for (int row = 0; row < count; ++row) {
+            const __m128i fromRow =
+                _mm_sub_epi8(index, _mm_set1_epi8(static_cast<char>(16 * (first + row))));
+            // negative before the row: the shuffle gives 0
+            found = _mm_xor_si128(found, _mm_shuffle_epi8(rows[row], fromRow));
+        }
+        return found;
+    }
+};
+
+// Takes 16 bytes at a time from chunk while they hold only ASCII and
+// characters of U+0080 to U+00FF (lead C2h or C3h) whose single-byte form is
+// in forms. Each character's form takes the place of its continuation byte,
+// found with the byte before it, and its lead is dropped: so a block always
+// moves on by 16, and the next read never waits for this one. Reads and
+// writes 16 bytes at a time up to last; answers where it stopped, at the
+// lead of a character the last block cut.
+QV_SSSE3 const std::uint8_t* takeLatinBlocks(const std::uint8_t* chunk, const std::uint8_t* last,
+                                             const std::uint8_t* forms, char*& text) {
+    const LatinTable table(forms);
+    char* out = text;
+    __m128i before = _mm_setzero_si128();
+    unsigned leadBefore = 0;  // the last lane of the block before was a lead
+    for (; chunk <= last; chunk += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        const __m128i shifted = _mm_alignr_epi8(bytes, before, 15);  // lane i: the byte before it
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const auto leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_and_si128(bytes, _mm_set1_epi8(-2)), _mm_set1_epi8(static_cast<char>(0xC2)))));
+        const __m128i continuationLanes = _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64));  // 80h to BFh
+        const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(continuationLanes));
+        if (high != (leads | continuations) ||
+            continuations != (((leads << 1) | leadBefore) & 0xFFFFU)) {
+            break;
+        }
+        // The code point less 80h: the lead's low bit and the continuation's six.
+        const __m128i index =
+            _mm_or_si128(_mm_and_si128(_mm_slli_epi16(shifted, 6), _mm_set1_epi8(0x40)),
+                         _mm_and_si128(bytes, _mm_set1_epi8(0x3F)));
+        const bool lettersOnly =  // no lead C2h: every code point is C0h or more
+            _mm_movemask_epi8(_mm_cmpeq_epi8(shifted, _mm_set1_epi8(static_cast<char>(0xC2)))) == 0;
+        const __m128i form = table.lookUp(index, lettersOnly);
+        const __m128i unknown = _mm_cmpeq_epi8(_mm_min_epu8(form, _mm_set1_epi8(1)), form);
+        if ((static_cast<unsigned>(_mm_movemask_epi8(unknown)) & continuations) != 0) {
+            break;
+        }
+        const __m128i converted = _mm_or_si128(_mm_and_si128(continuationLanes, form),
+                                               _mm_andnot_si128(continuationLanes, bytes));
+        out = storeKept(converted, leads, out);
+        before = bytes;
+        leadBefore = leads >> 15;
+    }
+    text = out;
+    return chunk - leadBefore;
+}
+
+bool hasLatinBlocks() {
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+}
+#endif
 
 }  // namespace
 
@@ -129,6 +257,12 @@ std::string nameReading(std::string_view hostName, TextConverter& converter) {
 
 // ---------------------------------------------------------------- TextDecoder
 
+TextDecoder::TextDecoder(TextConverter& converter) : converter_(converter) {
+#ifdef QV_LATIN_BLOCKS
+    latinBlocks_ = hasLatinBlocks();
+#endif
+}
+
 // The output grows by at most a byte for each byte taken, except where a
 // character's form is longer than its UTF-8: room for the rest of the input
 // and a chunk more is kept at the end of out all along, and added to for
@@ -178,13 +312,22 @@ void TextDecoder::decode(const std::uint8_t* bytes, std::size_t count, std::stri
 // copied by stores of a fixed length (decode keeps room for what they write
 // past the end). Goes on while two chunks' length is left, so that a
 // character may run past a chunk's end; stops at a character the rest of
-// decode takes.
+// decode takes. Where the processor has the shuffles, runs of letters go
+// 16 bytes at a time (takeLatinBlocks) and the masks take what they leave.
 void TextDecoder::takeChunks(const std::uint8_t* bytes, std::size_t count, std::size_t& at,
                              char* text, std::size_t& end) const {
     const std::uint8_t* chunk = bytes + at;
     const std::uint8_t* const last = bytes + count - 2 * kChunk;
     char* out = text + end;  // locals: stores through the references would be kept in memory
     for (; chunk <= last; chunk += kChunk) {
+#ifdef QV_LATIN_BLOCKS
+        if (latinBlocks_) {
+            chunk = takeLatinBlocks(chunk, last, latinForms_.data(), out);
+            if (chunk > last) {
+                break;
+            }
+        }
+#endif
         std::uint64_t high = highBytes(chunk);
         std::size_t from = 0;  // the first byte of the chunk not yet taken
         while (high != 0) {
@@ -257,6 +400,9 @@ std::string_view TextDecoder::formOf(const std::uint8_t* character, std::size_t 
         form_.size() == 1 ? static_cast<std::uint8_t>(form_[0]) : kSeveralBytes;
     if (length == 2) {
         twoByteForms_[pairIndex(character)] = single;
+        if (character[0] <= 0xC3) {
+            latinForms_[utf8::codePoint(character, length) - 0x80] = single;
+        }
     } else if (length == 3) {
         threeByteForms_[utf8::codePoint(character, length)] = single;
     }

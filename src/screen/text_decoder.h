@@ -39,7 +39,7 @@ std::string nameReading(std::string_view hostName, TextConverter& converter);
 // becomes "?" with nothing after it lost.
 class TextDecoder {
 public:
-    explicit TextDecoder(TextConverter& converter) : converter_(converter) {}
+    explicit TextDecoder(TextConverter& converter);
 
     // A new text (or line): nothing is carried over.
     void reset() { carried_ = 0; }
@@ -79,6 +79,10 @@ private:
     // code point.
     std::array<std::uint8_t, 0x10000> twoByteForms_{};
     std::array<std::uint8_t, 0x10000> threeByteForms_{};
+    // Those of U+0080 to U+00FF again, by code point less 80h, for the
+    // processor's table lookups where it has them (latinBlocks_).
+    alignas(16) std::array<std::uint8_t, 128> latinForms_{};
+    bool latinBlocks_ = false;
     std::string form_;
 };
 

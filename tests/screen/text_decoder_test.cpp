@@ -125,7 +125,14 @@ TEST(TextDecoder, LongTextsDecodeAsTheyDoByteByByte) {
                                   "\xE2\x98\xBA",  // shown as the glyph of 01h
                                   "\xE2\x80\xA2",  // and of 07h
                                   "Gr\xC3\xBC\xC3\x9F"
-                                  "e ",  // letters close together
+                                  "e ",                        // letters close together
+                                  "\xC3\x84\xC3\x96\xC3\x9C",  // runs of letters
+                                  "\xC3\xA4\xC3\xB6\xC3\xBC",  // cut by any lane
+                                  "x\xC3\xA9\xC3\xB1",
+                                  "\xC2\xA3\xC2\xBD\xC2\xB0",  // below U+00C0
+                                  "\xC2\xA9",                  // a form of several bytes
+                                  "\xC2\x80",                  // a C1 control
+                                  "\xC3\xBF\xC3",              // then a lead broken off
                                   std::string(20, 'y'),
                                   std::string(70, 'x')};
     IconvText converter;
