@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr char kLineFeed = '\n';
+constexpr std::uint64_t kWholeLine = UINT64_MAX;  // lastInLine's endBy: no bound
 
 int percentOf(std::uint64_t done, std::uint64_t total) {
     return total == 0 ? 100 : static_cast<int>(std::min(done, total) * 100 / total);
@@ -18,6 +19,17 @@ int percentOf(std::uint64_t done, std::uint64_t total) {
 std::size_t lastLineFeed(std::string_view text, std::size_t from, std::size_t to) {
     const std::size_t at = text.substr(from, to - from).rfind(kLineFeed);
     return at == npos ? npos : from + at;
+}
+
+// A match at text[w] is short of `past`'s end, text[resume], in the line the
+// search starts from: the place the scan goes on after, the line's end or
+// just before resume, whichever comes first; npos when text holds neither.
+std::size_t skipInOwnLine(std::string_view text, std::size_t w, std::uint64_t resume) {
+    const std::size_t lf = text.find(kLineFeed, w);
+    if (lf < resume) {
+        return lf;
+    }
+    return resume < text.size() ? static_cast<std::size_t>(resume) - 1 : npos;
 }
 
 // Bytes that go on a character begun before them: at most three.
@@ -85,8 +97,9 @@ std::uint64_t FileSearch::lineFeedAt(std::size_t lf, std::size_t textStart,
     }
 }
 
-SearchEnd FileSearch::after(const FoldedPattern& pattern, std::uint64_t lineStart,
+SearchEnd FileSearch::after(const FoldedPattern& pattern, const SearchHit& past,
                             const Progress& progress, SearchHit& hit) {
+    const std::uint64_t lineStart = past.lineStart;
     const std::uint64_t size = fileSize();
     decoder_.reset();
     text_.clear();
@@ -108,9 +121,8 @@ SearchEnd FileSearch::after(const FoldedPattern& pattern, std::uint64_t lineStar
                 lineFeed = lf;
             }
             scanned = std::max(scanned, w);
-            if (lineFeed == npos && line.text == 0) {
-                // Still the line the search started from: on past its end.
-                w = text_.find(kLineFeed, w);
+            if (lineFeed == npos && line.text == 0 && textAt + w < past.to) {
+                w = skipInOwnLine(text_, w, past.to - textAt);
                 if (w == npos) {
                     break;
                 }
@@ -139,9 +151,16 @@ SearchEnd FileSearch::after(const FoldedPattern& pattern, std::uint64_t lineStar
     return SearchEnd::notFound;
 }
 
-SearchEnd FileSearch::before(const FoldedPattern& pattern, std::uint64_t lineStart,
+SearchEnd FileSearch::before(const FoldedPattern& pattern, const SearchHit& past,
                              const Progress& progress, SearchHit& hit) {
-    filePosition_.reset();          // the viewer's window reads the same file
+    filePosition_.reset();  // the viewer's window reads the same file
+    if (past.from >= pattern.size()) {
+        if (const SearchEnd e = lastInLine(pattern, past.lineStart, past.from, progress, hit);
+            e != SearchEnd::notFound) {
+            return e;
+        }
+    }
+    const std::uint64_t lineStart = past.lineStart;
     std::uint64_t end = lineStart;  // the text from here on is searched
     std::string head;               // its first characters, for a match across the edge
     while (end > 0) {
@@ -180,7 +199,8 @@ SearchEnd FileSearch::before(const FoldedPattern& pattern, std::uint64_t lineSta
                             static_cast<std::size_t>(start + w - line) + pattern.size()};
             return SearchEnd::found;
         }
-        if (SearchEnd e = lastInLine(pattern, line, progress, hit); e != SearchEnd::notFound) {
+        if (SearchEnd e = lastInLine(pattern, line, kWholeLine, progress, hit);
+            e != SearchEnd::notFound) {
             return e;
         }
         // Bytes that are not UTF-8 read apart from their line: on before it.
@@ -216,13 +236,13 @@ SearchEnd FileSearch::lineStartBefore(std::uint64_t offset, const Progress& prog
 }
 
 SearchEnd FileSearch::lastInLine(const FoldedPattern& pattern, std::uint64_t lineStart,
-                                 const Progress& progress, SearchHit& hit) {
+                                 std::uint64_t endBy, const Progress& progress, SearchHit& hit) {
     decoder_.reset();
     text_.clear();
     std::uint64_t at = lineStart, textAt = 0;
     bool found = false;
     for (bool last = false; !last;) {
-        if (!progress(100)) {
+        if (!progress(endBy == kWholeLine ? 100 : percentOf(textAt, endBy))) {
             return SearchEnd::stopped;
         }
         std::size_t got = 0;
@@ -233,7 +253,12 @@ SearchEnd FileSearch::lastInLine(const FoldedPattern& pattern, std::uint64_t lin
             text_.resize(lf);
             last = true;
         }
-        if (const std::size_t w = pattern.findLast(text_, text_.size()); w != npos) {
+        // The text read holds every match that ends by endBy.
+        last = last || textAt + text_.size() >= endBy;
+        // Those matches start below this in text_.
+        const auto startsBelow = static_cast<std::size_t>(
+            std::min<std::uint64_t>(endBy - pattern.size() + 1 - textAt, text_.size()));
+        if (const std::size_t w = pattern.findLast(text_, startsBelow); w != npos) {
             hit = SearchHit{lineStart, static_cast<std::size_t>(textAt + w),
                             static_cast<std::size_t>(textAt + w) + pattern.size()};
             found = true;

@@ -23,6 +23,12 @@ struct SearchHit {
     std::uint64_t lineStart = 0;   // the file offset of the line's first byte
     std::size_t from = 0, to = 0;  // the match among the line's characters, as read
     bool operator==(const SearchHit&) const = default;
+
+    // A place to search from that covers the whole line: the search goes on
+    // in the lines after or before it.
+    static SearchHit wholeLine(std::uint64_t lineStart) {
+        return {lineStart, 0, std::string_view::npos};
+    }
 };
 
 enum class SearchEnd : std::uint8_t { found, notFound, stopped };
@@ -39,12 +45,12 @@ public:
     FileSearch(DosFiles& files, TextConverter& converter, std::size_t pieceSize = kPiece);
     void attach(FileHandle file, TextEncoding encoding);
 
-    // The first match in a line after the one starting at lineStart.
-    SearchEnd after(const FoldedPattern& pattern, std::uint64_t lineStart, const Progress& progress,
+    // The first match after `past`: later in its line, else in a line after it.
+    SearchEnd after(const FoldedPattern& pattern, const SearchHit& past, const Progress& progress,
                     SearchHit& hit);
-    // The last match in a line before the one starting at lineStart.
-    SearchEnd before(const FoldedPattern& pattern, std::uint64_t lineStart,
-                     const Progress& progress, SearchHit& hit);
+    // The last match before `past`: earlier in its line, else in a line before it.
+    SearchEnd before(const FoldedPattern& pattern, const SearchHit& past, const Progress& progress,
+                     SearchHit& hit);
 
 private:
     // Where a line starts, in the file and in the text read since the search began.
@@ -64,9 +70,10 @@ private:
     // The start of the line that holds the byte before offset.
     SearchEnd lineStartBefore(std::uint64_t offset, const Progress& progress,
                               std::uint64_t& lineStart);
-    // The last match in the line starting at lineStart, read forward as the
-    // viewer reads a line, so its place among the characters is exact.
-    SearchEnd lastInLine(const FoldedPattern& pattern, std::uint64_t lineStart,
+    // The last match in the line starting at lineStart that ends by its
+    // character endBy, read forward as the viewer reads a line, so its place
+    // among the characters is exact.
+    SearchEnd lastInLine(const FoldedPattern& pattern, std::uint64_t lineStart, std::uint64_t endBy,
                          const Progress& progress, SearchHit& hit);
 
     DosFiles& files_;

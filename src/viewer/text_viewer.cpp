@@ -575,12 +575,12 @@ void TextViewer::moveSideways(int columns) {
 TextViewer::Step TextViewer::searchStep(SearchKey key) {
     const bool forward = key == SearchKey::askForward || key == SearchKey::repeatForward;
     const bool repeat = key != SearchKey::askForward && key != SearchKey::askBackward;
-    std::uint64_t from = pageTop_;
+    SearchHit past = SearchHit::wholeLine(pageTop_);
     if (repeat && search_.hasText()) {
-        // From the hit while it is on the page, so a hit below row 0 is not
-        // found again.
+        // From the hit while its line is on the page: the next match in that
+        // line first, and a hit below row 0 is not found again.
         if (hitShown_ && hit_) {
-            from = hit_->lineStart;
+            past = *hit_;
         }
     } else {
         const bool asked = search_.ask();
@@ -592,7 +592,7 @@ TextViewer::Step TextViewer::searchStep(SearchKey key) {
     watch_.start([this](int percent) { showSearchBox(percent); });
     SearchHit hit;
     const SearchEnd end = search_.find(
-        forward, from, [this](int percent) { return watch_.carryOn(percent); }, hit);
+        forward, past, [this](int percent) { return watch_.carryOn(percent); }, hit);
     if (end == SearchEnd::notFound) {
         showNotFound();
     }

@@ -35,11 +35,11 @@ bool ViewSearch::ask() {
     return true;
 }
 
-SearchEnd ViewSearch::find(bool forward, std::uint64_t lineStart,
+SearchEnd ViewSearch::find(bool forward, const SearchHit& past,
                            const FileSearch::Progress& progress, SearchHit& hit) {
     const FoldedPattern pattern(text_);
-    return forward ? search_.after(pattern, lineStart, progress, hit)
-                   : search_.before(pattern, lineStart, progress, hit);
+    return forward ? search_.after(pattern, past, progress, hit)
+                   : search_.before(pattern, past, progress, hit);
 }
 
 }  // namespace qv

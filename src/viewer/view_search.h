@@ -28,8 +28,8 @@ public:
     // Asks on the status row; false when the entry was cancelled or left empty.
     bool ask();
     bool hasText() const { return !text_.empty(); }
-    // The last text asked for, forward or backward of the line starting at lineStart.
-    SearchEnd find(bool forward, std::uint64_t lineStart, const FileSearch::Progress& progress,
+    // The last text asked for, forward or backward of `past`.
+    SearchEnd find(bool forward, const SearchHit& past, const FileSearch::Progress& progress,
                    SearchHit& hit);
 
 private:

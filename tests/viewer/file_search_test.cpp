@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -47,17 +48,28 @@ Lines linesOf(const std::string& bytes, TextConverter* converter) {
     }
 }
 
-// The test's own search: line by line, after or before line i.
-std::optional<SearchHit> expected(const Lines& lines, std::size_t i, const std::string& pattern,
-                                  bool forward) {
+// The test's own search: line by line from `past` in line i, in that line
+// first.
+std::optional<SearchHit> expected(const Lines& lines, std::size_t i, const SearchHit& past,
+                                  const std::string& pattern, bool forward) {
     const std::string p = folded(pattern);
+    const std::string& own = lines.texts[i];
+    std::size_t at = std::string::npos;
+    if (forward && past.to <= own.size()) {
+        at = own.find(p, past.to);
+    } else if (!forward && past.from >= p.size()) {
+        at = own.rfind(p, past.from - p.size());
+    }
+    if (at != std::string::npos) {
+        return SearchHit{lines.starts[i], at, at + p.size()};
+    }
     const std::size_t n = lines.texts.size();
     for (std::size_t k = 1; k <= n; ++k) {
         if ((forward && i + k >= n) || (!forward && k > i)) {
             break;
         }
         const std::size_t j = forward ? i + k : i - k;
-        const std::size_t at = forward ? lines.texts[j].find(p) : lines.texts[j].rfind(p);
+        at = forward ? lines.texts[j].find(p) : lines.texts[j].rfind(p);
         if (at != std::string::npos) {
             return SearchHit{lines.starts[j], at, at + p.size()};
         }
@@ -75,8 +87,34 @@ struct Searched {
     ~Searched() { static_cast<void>(t.files().close(file)); }
 };
 
-// Every lineStep-th line as the starting line, both ways, against the test's
-// own search.
+// From the whole line i, then on from the match found there, in its line
+// first, against the test's own search.
+void searchFromLine(FileSearch& search, const Lines& lines, std::size_t i,
+                    const std::string& pattern, bool forward, const FileSearch::Progress& progress,
+                    const std::string& context) {
+    const FoldedPattern p(pattern);
+    SearchHit past = SearchHit::wholeLine(lines.starts[i]);
+    for (const char* from : {"line", "match"}) {
+        SearchHit hit;
+        const SearchEnd end =
+            forward ? search.after(p, past, progress, hit) : search.before(p, past, progress, hit);
+        const auto want = expected(lines, i, past, pattern, forward);
+        const std::string where = "'" + pattern + "' " + (forward ? "after" : "before") + " the " +
+                                  from + " in line " + std::to_string(i) + context;
+        ASSERT_EQ(end, want ? SearchEnd::found : SearchEnd::notFound) << where;
+        if (!want) {
+            return;
+        }
+        ASSERT_EQ(hit, *want) << where << ": found in the line at " << hit.lineStart
+                              << ", characters " << hit.from;
+        past = hit;
+        i = static_cast<std::size_t>(
+            std::lower_bound(lines.starts.begin(), lines.starts.end(), hit.lineStart) -
+            lines.starts.begin());
+    }
+}
+
+// Every lineStep-th line as the starting line, both ways.
 void searchFromLines(const std::string& bytes, TextEncoding encoding,
                      const std::vector<std::string>& patterns, std::size_t piece,
                      std::size_t lineStep) {
@@ -90,22 +128,11 @@ void searchFromLines(const std::string& bytes, TextEncoding encoding,
         lastPercent = percent;
         return true;
     };
+    const std::string context = ", pieces of " + std::to_string(piece);
     for (const std::string& pattern : patterns) {
-        const FoldedPattern p(pattern);
         for (std::size_t i = 0; i < lines.starts.size(); i += lineStep) {
             for (bool forward : {true, false}) {
-                SearchHit hit;
-                const SearchEnd end = forward ? search.after(p, lines.starts[i], progress, hit)
-                                              : search.before(p, lines.starts[i], progress, hit);
-                const auto want = expected(lines, i, pattern, forward);
-                const std::string where = "'" + pattern + "' " + (forward ? "after" : "before") +
-                                          " line " + std::to_string(i) + ", pieces of " +
-                                          std::to_string(piece);
-                ASSERT_EQ(end, want ? SearchEnd::found : SearchEnd::notFound) << where;
-                if (want) {
-                    ASSERT_EQ(hit, *want) << where << ": found in the line at " << hit.lineStart
-                                          << ", characters " << hit.from;
-                }
+                searchFromLine(search, lines, i, pattern, forward, progress, context);
             }
         }
     }
@@ -159,15 +186,15 @@ TEST(FileSearch, ProgressAnsweringNoStopsTheSearch) {
     SearchHit hit;
     const FoldedPattern p("found");
     EXPECT_EQ(search.after(
-                  p, 0, [&](int) { return ++asked < 3; }, hit),
+                  p, SearchHit::wholeLine(0), [&](int) { return ++asked < 3; }, hit),
               SearchEnd::stopped);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(search.after(
-                  p, 0, [](int) { return true; }, hit),
+                  p, SearchHit::wholeLine(0), [](int) { return true; }, hit),
               SearchEnd::found);
     EXPECT_EQ(hit, (SearchHit{100001, 0, 5}));
     EXPECT_EQ(search.before(
-                  p, 100007, [](int) { return false; }, hit),
+                  p, SearchHit::wholeLine(100007), [](int) { return false; }, hit),
               SearchEnd::stopped);
 }
 

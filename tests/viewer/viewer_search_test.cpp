@@ -85,7 +85,8 @@ std::vector<std::string> searchLines() {
     lines[10] = "The Printer is here";
     lines[30] = "a printer again";
     lines[50] = "Herr M\x9Aller";  // Ü
-    lines[60] = std::string(150, '-') + "needle" + std::string(50, '-');
+    lines[60] = std::string(150, '-') + "needle" + std::string(50, '-') + "NEEDLE" + "--";
+    lines[62] = "a needle";
     lines[95] = "printer near the end";
     lines.push_back("");  // after the last line feed
     return lines;
@@ -146,6 +147,27 @@ TEST(ViewerSearch, FindsForwardBackwardAndAgainWithoutLetterCase) {
         {"Esc at the prompt", typed("/pri") + Keys{Esc}, 0, 0, {}},
         {"an empty entry searches nothing", typed("/") + Keys{Enter}, 0, 0, {}},
         {"a hit far right moves the view", search('/', "needle"), 60, 104, {"0:46-51"}},
+        {"n: the next match in the same line, the view moved on",
+         search('/', "needle") + n,
+         60,
+         160,
+         {"0:46-51"}},
+        {"a third n: the next line", search('/', "needle") + n + n, 62, 0, {"0:2-7"}},
+        {"N: the match before in the same line",
+         search('/', "needle") + n + N,
+         60,
+         104,
+         {"0:46-51"}},
+        {"N from the next line: the last match of the line before",
+         search('/', "needle") + n + n + N,
+         60,
+         160,
+         {"0:46-51"}},
+        {"? and N back through a line's matches",
+         Keys{End} + search('?', "needle") + N + N,
+         60,
+         104,
+         {"0:46-51"}},
         {"and back for a hit near the left",
          search('/', "needle") + search('/', "near"),
          77,
@@ -221,7 +243,8 @@ TEST(ViewerSearch, Utf8FileMatchesItsConvertedText) {
 
 TEST(ViewerSearch, WalksEveryHitAcrossHalfWindowsAndALongLine) {
     // "mark" across the edges of the window's halves, in a line of 10 KB
-    // and as the last word: n visits each line that holds one, N comes back.
+    // and as the last word: n visits each match, two in a line too, N comes
+    // back.
     std::vector<std::string> lines;
     std::string text;
     for (int i = 0; text.size() < 60000; ++i) {
@@ -238,28 +261,30 @@ TEST(ViewerSearch, WalksEveryHitAcrossHalfWindowsAndALongLine) {
         }
     }
     lines = linesOf(text);
-    std::vector<std::size_t> hits;
+    struct Match {
+        std::size_t line, col;
+    };
+    std::vector<Match> hits;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string folded = lines[i];
         for (char& c : folded) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
-        if (folded.find("mark") != std::string::npos) {
-            hits.push_back(i);
+        for (std::size_t at = folded.find("mark"); at != std::string::npos;
+             at = folded.find("mark", at + 4)) {
+            hits.push_back({i, at});
         }
     }
     ASSERT_GE(hits.size(), 5u);
+    ASSERT_TRUE(std::adjacent_find(hits.begin(), hits.end(), [](Match a, Match b) {
+                    return a.line == b.line;
+                }) != hits.end());
     // Each hit in turn with n (a hit on the last page shows the End view),
     // then back with N.
     const std::size_t lastTop = lines.size() - 24;
-    std::vector<std::size_t> tops;
-    for (std::size_t h : hits) {
-        tops.push_back(std::min(h, lastTop));
-    }
-    for (std::size_t i = hits.size() - 1; i-- > 0;) {
-        tops.push_back(hits[i]);
-    }
-    for (std::size_t k = 0; k < tops.size(); ++k) {
+    std::vector<Match> visits = hits;
+    visits.insert(visits.end(), hits.rbegin() + 1, hits.rend());
+    for (std::size_t k = 0; k < visits.size(); ++k) {
         Viewing v(text);
         Keys keys = search('/', "mark");
         for (std::size_t i = 1; i <= k; ++i) {
@@ -274,8 +299,13 @@ TEST(ViewerSearch, WalksEveryHitAcrossHalfWindowsAndALongLine) {
         const std::size_t firstCol =
             col < 19 ? std::stoul(status.substr(col + 4, 19 - col - 4)) - 1 : 0;
         const std::string context = "after " + std::to_string(k) + " repeats";
-        expectView(v, lines, tops[k], firstCol, context);
-        EXPECT_EQ(markedRuns(v).size(), 1u) << context;
+        const Match& m = visits[k];
+        const std::size_t top = std::min(m.line, lastTop);
+        expectView(v, lines, top, firstCol, context);
+        const std::size_t from = m.col - firstCol;
+        const std::string run = std::to_string(m.line - top) + ":" + std::to_string(from) + "-" +
+                                std::to_string(from + 3);
+        EXPECT_EQ(markedRuns(v), std::vector<std::string>{run}) << context;
         EXPECT_TRUE(v.t.beeps().empty()) << context;
     }
 }
