@@ -14,13 +14,13 @@
 #include "app/app.h"
 #include "bench_text.h"
 #include "format_rig.h"
+#include "one_tagged_file.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/host/terminal/terminal_backend.h"
 #include "platform/sim/sim_platform.h"
 #include "printing/line_formatter.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
-#include "screen/tagged_slots.h"
 
 namespace {
 
@@ -99,27 +99,6 @@ void BM_PreviewBarePasses(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-class OneFile : public qv::TaggedSlots {
-public:
-    bool taken = false;
-    void startWalk() override {}
-    std::optional<qv::TaggedFile> nextTagged() override {
-        if (taken)
-            return std::nullopt;
-        taken = true;
-        return qv::TaggedFile{"BENCH.TXT", 1};
-    }
-    void untagFound() override {}
-    std::vector<std::string> taggedNames() override { return {"BENCH.TXT"}; }
-    std::string nameUnderCursor() override { return "BENCH.TXT"; }
-    int cursorRow() override { return 5; }
-    int cursorCol() override { return 1; }
-    void setCopiesUnderCursor(std::uint8_t) override {}
-    void markDeletedUnderCursor() override {}
-    void repaintSlots() override {}
-    void redrawList() override {}
-};
-
 // A print run of the whole file to a named target file (written at its end),
 // through the DOS file view, status box and progress bar included.
 struct RunPair {
@@ -162,7 +141,7 @@ void wholeRun(benchmark::State& state, const std::string& target) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(root / "OUT.PRN");
-        OneFile source;
+        bench::OneTaggedFile source("BENCH.TXT");
         qv::PrintJob job;
         RunPair pair(app, sim.platform(), job);
         state.ResumeTiming();

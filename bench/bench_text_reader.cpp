@@ -13,13 +13,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "one_tagged_file.h"
 #include "platform/host/posix/iconv_text.h"
 #include "platform/host/posix/posix_dos_files.h"
 #include "platform/sim/sim_platform.h"
 #include "printing/print_run.h"
 #include "printing/printer_output.h"
 #include "screen/file_text_reader.h"
-#include "screen/tagged_slots.h"
 
 namespace {
 
@@ -117,31 +117,6 @@ void BM_ReadText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-class OneFile : public qv::TaggedSlots {
-public:
-    explicit OneFile(const char* name) : name_(name) {}
-    void startWalk() override {}
-    std::optional<qv::TaggedFile> nextTagged() override {
-        if (taken_)
-            return std::nullopt;
-        taken_ = true;
-        return qv::TaggedFile{name_, 1};
-    }
-    void untagFound() override {}
-    std::vector<std::string> taggedNames() override { return {name_}; }
-    std::string nameUnderCursor() override { return name_; }
-    int cursorRow() override { return 5; }
-    int cursorCol() override { return 1; }
-    void setCopiesUnderCursor(std::uint8_t) override {}
-    void markDeletedUnderCursor() override {}
-    void repaintSlots() override {}
-    void redrawList() override {}
-
-private:
-    std::string name_;
-    bool taken_ = false;
-};
-
 // A whole print run to NUL: reading, formatting, status box and progress bar.
 void BM_RunToNul(benchmark::State& state) {
     qv::PosixDosFiles files(configFor(texts().root()));
@@ -153,7 +128,7 @@ void BM_RunToNul(benchmark::State& state) {
     std::copy_n("NUL", 3, name.begin());
     const auto size = fs::file_size(texts().root() / fileOf(state));
     for (auto _ : state) {
-        OneFile source(fileOf(state));
+        bench::OneTaggedFile source(fileOf(state));
         qv::PrintJob job;
         qv::PrinterOutput output(app.settings, job, files, app.screen, app.input);
         qv::PrintRun run(sim.platform(), app.settings, job, app.screen, app.input, app.mouse,

@@ -77,6 +77,24 @@ e2e_pane_flags() {
 
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 
+# e2e_row ROW: one row of the pane (0 is the top).
+e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+# e2e_expect_row ROW TEXT: the row shows TEXT now.
+e2e_expect_row() {
+  local got
+  got="$(e2e_row "$1")"
+  [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
+}
+# e2e_wait_row ROW TEXT: until the row shows TEXT.
+e2e_wait_row() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(e2e_row "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "row $1 never showed '$2'"
+}
+
 # e2e_cells: the pane cell by cell, each as character/foreground/background/
 # attributes, a blank's foreground left out (no terminal shows it). Redrawing
 # may colour a blank's foreground otherwise; what is seen stays the same.

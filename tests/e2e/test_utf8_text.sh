@@ -9,15 +9,6 @@ data="$E2E_TMP/data"
 mkdir -p "$work" "$data"
 printf 'Überweisung an Jürgen Müller\nGrüße aus Köln – Straße\n┌──┐\n└──┘\n' > "$work/Überweisung 2026.txt"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
-wait_row() {  # wait_row ROW TEXT: until the row shows TEXT
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(row "$1")" = "$2" ] && return 0
-    sleep 0.05
-  done
-  fail "row $1 never showed '$2'"
-}
 
 e2e_start "$work" "MIRVDATA=$data"
 e2e_wait_for "Press a key"
@@ -27,10 +18,10 @@ e2e_keys Down Down          # ".", "..", then the file
 e2e_keys Enter
 e2e_wait_for "[V]iew file"
 e2e_keys v
-wait_row 0 "Überweisung an Jürgen Müller"
-wait_row 1 "Grüße aus Köln - Straße"
-wait_row 2 "┌──┐"
-wait_row 3 "└──┘"
+e2e_wait_row 0 "Überweisung an Jürgen Müller"
+e2e_wait_row 1 "Grüße aus Köln - Straße"
+e2e_wait_row 2 "┌──┐"
+e2e_wait_row 3 "└──┘"
 e2e_keys Escape
 e2e_wait_gone "[~Esc~~]"    # the list is back
 sleep 0.1                   # so the next key is no Alt key

@@ -11,20 +11,6 @@ mkdir -p "$work" "$data"
 for i in $(seq 1 300); do echo "line $i of the viewer test"; done > "$work/BIG.TXT"
 printf 'A\033[2JB\007C\033]0;x\007D\r\nnext\r\n' > "$work/CTRL.TXT"
 
-row() { e2e_screen | sed -n "$(($1 + 1))p"; }
-expect_row() {  # expect_row ROW TEXT
-  local got
-  got="$(row "$1")"
-  [ "$got" = "$2" ] || fail "row $1 is '$got', not '$2'"
-}
-wait_row() {  # wait_row ROW TEXT: until the row shows TEXT
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(row "$1")" = "$2" ] && return 0
-    sleep 0.05
-  done
-  fail "row $1 never showed '$2'"
-}
 # The list without the free space (row 1), which other programs may change.
 list_screen() { e2e_screen | sed '2s/^\(.\{60\}\).*/\1/'; }
 
@@ -44,47 +30,47 @@ before="$(list_screen)"
 e2e_keys Enter
 e2e_wait_for "[V]iew file"
 e2e_keys v
-wait_row 0 "line 1 of the viewer test"
-expect_row 23 "line 24 of the viewer test"
-row 24 | grep -qF "BIG.TXT" || fail "no file name on the status row"
-row 24 | grep -qF "[~Page∙Dn~]" || fail "no legend on the status row"
+e2e_wait_row 0 "line 1 of the viewer test"
+e2e_expect_row 23 "line 24 of the viewer test"
+e2e_row 24 | grep -qF "BIG.TXT" || fail "no file name on the status row"
+e2e_row 24 | grep -qF "[~Page∙Dn~]" || fail "no legend on the status row"
 
 e2e_keys PgDn
-wait_row 0 "line 25 of the viewer test"
-expect_row 23 "line 48 of the viewer test"
+e2e_wait_row 0 "line 25 of the viewer test"
+e2e_expect_row 23 "line 48 of the viewer test"
 
 e2e_keys End
-wait_row 0 "line 278 of the viewer test"
-expect_row 22 "line 300 of the viewer test"
-expect_row 23 ""
+e2e_wait_row 0 "line 278 of the viewer test"
+e2e_expect_row 22 "line 300 of the viewer test"
+e2e_expect_row 23 ""
 
 e2e_keys Home
-wait_row 0 "line 1 of the viewer test"
+e2e_wait_row 0 "line 1 of the viewer test"
 # The wheel: three lines a notch, as the terminal reports it.
 e2e_keys -l $'\e[<65;10;10M'
-wait_row 0 "line 4 of the viewer test"
+e2e_wait_row 0 "line 4 of the viewer test"
 e2e_keys -l $'\e[<64;10;10M'
-wait_row 0 "line 1 of the viewer test"
+e2e_wait_row 0 "line 1 of the viewer test"
 # Finding and sideways movement, the keys as the terminal sends them.
 e2e_keys /
 e2e_wait_for "Find:"
 e2e_keys -l "LINE 3"
 e2e_keys Enter
-wait_row 0 "line 3 of the viewer test"
+e2e_wait_row 0 "line 3 of the viewer test"
 e2e_keys n
-wait_row 0 "line 30 of the viewer test"
+e2e_wait_row 0 "line 30 of the viewer test"
 e2e_keys F3
-wait_row 0 "line 31 of the viewer test"
+e2e_wait_row 0 "line 31 of the viewer test"
 e2e_keys S-F3
-wait_row 0 "line 30 of the viewer test"
+e2e_wait_row 0 "line 30 of the viewer test"
 e2e_keys C-Right
-wait_row 0 ""
-row 24 | grep -qF "Col 41[~Esc~~]" || fail "no first column before the legend"
+e2e_wait_row 0 ""
+e2e_row 24 | grep -qF "Col 41[~Esc~~]" || fail "no first column before the legend"
 e2e_keys C-Left
-wait_row 0 "line 30 of the viewer test"
-row 24 | grep -qF "Col" && fail "the first column still shown at column 1"
+e2e_wait_row 0 "line 30 of the viewer test"
+e2e_row 24 | grep -qF "Col" && fail "the first column still shown at column 1"
 e2e_keys Home
-wait_row 0 "line 1 of the viewer test"
+e2e_wait_row 0 "line 1 of the viewer test"
 e2e_keys Escape
 e2e_wait_for "CTRL.TXT"
 sleep 0.3
@@ -96,9 +82,9 @@ $(diff <(echo "$before") <(echo "$after"))"
 e2e_keys Down v
 e2e_wait_for "[V]iew file"
 e2e_keys v
-wait_row 1 "next"
-expect_row 0 "A←[2JB•C←]0;x•D"
-row 24 | grep -qF "CTRL.TXT" || fail "the status row was cleared"
+e2e_wait_row 1 "next"
+e2e_expect_row 0 "A←[2JB•C←]0;x•D"
+e2e_row 24 | grep -qF "CTRL.TXT" || fail "the status row was cleared"
 e2e_keys Escape
 e2e_wait_for "BIG.TXT"
 e2e_keys q

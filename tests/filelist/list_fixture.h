@@ -48,11 +48,13 @@ protected:
         }
         return names;
     }
-    void makeFiles(int count, const char* pattern = "F%04d.TXT") {
+    void makeFiles(int count, const char* pattern = "F%04d.TXT") { makeFiles(t, count, pattern); }
+    // count files of one byte, named by pattern and their number, in on's C:.
+    static void makeFiles(SimApp& on, int count, const char* pattern = "F%04d.TXT") {
         for (int i = 0; i < count; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, pattern, i);
-            t.writeFile(name, "x");
+            on.writeFile(name, "x");
         }
     }
     SlotPos cursor() { return app().listPage.cursor; }

@@ -42,11 +42,7 @@ TEST_F(PageTest, CursorRules) {
     };
     for (const auto& c : cases) {
         SimApp fresh;
-        for (int i = 0; i < c.entries; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "F%04d.TXT", i);
-            fresh.writeFile(name, "x");
-        }
+        makeFiles(fresh, c.entries);
         App& a = fresh.app();
         fresh.run([&] { a.mainLoop.rebuild(); });
         a.listPage.cursor = c.start;
@@ -127,11 +123,7 @@ TEST_F(PageTest, PageDownByListLength) {
                          Case{113, true, true, "F0000.TXT"}, Case{114, true, true, "F0000.TXT"},
                          Case{115, true, true, "F0114.TXT"}}) {
         SimApp fresh;
-        for (int i = 0; i < c.entries; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "F%04d.TXT", i);
-            fresh.writeFile(name, "x");
-        }
+        makeFiles(fresh, c.entries);
         App& a = fresh.app();
         fresh.run([&] { a.mainLoop.rebuild(); });
         EXPECT_EQ(fresh.row(4).substr(1, 11) == "[~Page Dn~]", c.label) << c.entries;
@@ -163,11 +155,7 @@ TEST_F(PageTest, CursorToEntryTurnsPagesToTheHostName) {
     };
     for (const Case& c : cases) {
         SimApp fresh;
-        for (int i = 0; i < c.files; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "F%04d.TXT", i);
-            fresh.writeFile(name, "x");
-        }
+        makeFiles(fresh, c.files);
         fresh.writeFile("long name.txt", "x");
         fresh.writeFile(".hidden", "x");
         App& a = fresh.app();
